@@ -1,0 +1,165 @@
+#include "engine/Engine.h"
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace qe {
+
+namespace {
+std::string FindAssetRoot(const std::string& configured) {
+  namespace fs = std::filesystem;
+  if (!configured.empty()) return configured;
+  std::vector<fs::path> candidates;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path b(base);
+    SDL_free(base);
+    candidates.push_back(b / "assets");
+    candidates.push_back(b / ".." / "assets");
+  }
+  candidates.push_back(fs::current_path() / "assets");
+#ifdef QUILLMERE_SOURCE_ASSETS
+  candidates.push_back(QUILLMERE_SOURCE_ASSETS);
+#endif
+  std::error_code ec;
+  for (auto& c : candidates)
+    if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
+  return "assets";
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
+    : config_(std::move(config)), backend_(std::move(backend)) {
+  random_.Seed(config_.seed ? *config_.seed
+                            : static_cast<uint64_t>(
+                                  std::chrono::steady_clock::now().time_since_epoch().count()));
+  platform_.SetKind(config_.platform);
+  platform_.SetScreenSize(config_.width, config_.height);
+  if (!config_.dataDir.empty()) platform_.SetDataDirectory(config_.dataDir);
+  if (config_.headless) platform_.SetOpenUrlEnabled(false);
+  input_.SetMouseIsFinger(config_.platform == PlatformKind::Phone);
+  assetRoot_ = FindAssetRoot(config_.assetRoot);
+  audio_ = std::make_unique<AudioMixer>();
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  renderer_ = std::make_unique<Renderer>(*this);
+  ui_ = std::make_unique<UISystem>(*this);
+  scene_ = std::make_unique<Scene>(this);
+}
+
+Engine::~Engine() {
+  if (backend_) backend_->AttachAudio(nullptr);
+  scene_.reset();
+  ui_.reset();
+  renderer_.reset();
+  physics_.reset();
+}
+
+std::string Engine::AssetPath(const std::string& relative) const {
+  return (std::filesystem::path(assetRoot_) / relative).string();
+}
+
+bool Engine::Open(std::string* error) {
+  if (!backend_) backend_ = config_.headless ? MakeHeadlessBackend() : MakeSdlBackend();
+  BackendConfig bc;
+  bc.width = config_.width;
+  bc.height = config_.height;
+  bc.fullscreen = config_.fullscreen;
+  if (!backend_->Open(bc, error)) return false;
+  platform_.SetScreenSize(backend_->width(), backend_->height());
+  backend_->AttachAudio(audio_.get());
+  return true;
+}
+
+void Engine::FixedStep() {
+  // The fixed step, in this order:
+  scene_->RunPendingStarts();        // components created since the last pass start first
+  scene_->RunFixedUpdate();          // 1. every component's fixed-step routine
+  physics_->Step(Time::kFixedDeltaTime);  // 2. the physics step
+  physics_->DispatchContacts();      // 3. trigger enter, stay, leave, then collisions
+  scene_->FlushDestroyed();          // 4. deferred destruction
+  time_.EndFixedStep();
+}
+
+void Engine::Frame(float dt) {
+  time_.BeginFrame(dt);
+  input_.BeginFrame(dt);
+  ui_->ProcessPointer();  // pointer events reach controls before the frame's updates
+  scene_->RunPendingStarts();
+  scene_->RunUpdate();       // every component's frame routine
+  timers_.RunDue();          // timed routines resume after the updates
+  scene_->RunLateUpdate();   // the after-update routines
+  scene_->FlushDestroyed();
+  if (backend_ && !backend_->headless()) {
+    Render();
+    backend_->Present();
+  }
+  if (backend_ && backend_->headless()) audio_->AdvanceSilent(dt);
+  input_.EndFrame();
+}
+
+void Engine::StepOnce() {
+  FixedStep();
+  Frame(Time::kFixedDeltaTime);
+}
+
+void Engine::Render() {
+  if (!backend_) return;
+  SDL_Renderer* r = backend_->renderer();
+  if (!r) return;
+  int w = backend_->width(), h = backend_->height();
+  platform_.SetScreenSize(w, h);
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  renderer_->DrawWorld(r, w, h);
+  ui_->Draw(r, w, h);
+}
+
+bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
+  if (!backend_ || !backend_->renderer()) {
+    if (error) *error = "no frame to capture";
+    return false;
+  }
+  Render();
+  SDL_Renderer* r = backend_->renderer();
+  int w = backend_->width(), h = backend_->height();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok && error) *error = std::string("cannot write ") + path + ": " + SDL_GetError();
+  SDL_FreeSurface(s);
+  if (!backend_->headless()) backend_->Present();
+  return ok;
+}
+
+void Engine::Run() {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  double accumulator = 0;
+  while (!platform_.quitRequested()) {
+    if (!backend_->PollEvents(input_)) break;
+    auto now = clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (dt > 0.25) dt = 0.25;  // after a stall, do not try to catch up for ever
+    accumulator += dt;
+    while (accumulator >= Time::kFixedDeltaTime) {
+      FixedStep();
+      accumulator -= Time::kFixedDeltaTime;
+    }
+    Frame(static_cast<float>(dt));
+    int fps = platform_.targetFrameRate();
+    if (fps > 0) {
+      double budget = 1.0 / fps;
+      double spent = std::chrono::duration<double>(clock::now() - now).count();
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+  }
+}
+
+}  // namespace qe

@@ -1,0 +1,93 @@
+#pragma once
+// The engine: owns the scene and every module, and runs the fixed step and the frame.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Timers.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UISystem.h"
+
+namespace qe {
+
+struct EngineConfig {
+  bool headless = false;
+  bool fullscreen = false;
+  PlatformKind platform = PlatformKind::Desktop;
+  int width = 1280;
+  int height = 720;
+  std::optional<uint64_t> seed;  // none: seeded from the clock
+  std::string dataDir;           // empty: the platform's own
+  std::string assetRoot;         // empty: found next to the binary or the working directory
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config, std::unique_ptr<Backend> backend = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Opens the backend (window or off-screen surface). Returns false with a message.
+  bool Open(std::string* error);
+
+  // One fixed step of 1/60 s.
+  void FixedStep();
+  // One frame of dt seconds: updates, timed routines, after-updates, then drawing when the
+  // backend shows every frame.
+  void Frame(float dt);
+  // What the console's "step" does: one fixed step followed by one frame.
+  void StepOnce();
+  // The real-time loop of a windowed run; returns when the game or the user quits.
+  void Run();
+
+  // Draws the current frame into the backend's target.
+  void Render();
+  bool SaveScreenshot(const std::string& path, std::string* error);
+
+  Scene& scene() { return *scene_; }
+  Time& time() { return time_; }
+  Timers& timers() { return timers_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  PhysicsWorld& physics() { return *physics_; }
+  Renderer& renderer() { return *renderer_; }
+  UISystem& ui() { return *ui_; }
+  AudioMixer& audio() { return *audio_; }
+  Platform& platform() { return platform_; }
+  Registry& registry() { return registry_; }
+  Backend* backend() { return backend_.get(); }
+  const EngineConfig& config() const { return config_; }
+  std::string AssetPath(const std::string& relative) const;
+
+  int screenWidth() const { return platform_.screenWidth(); }
+  int screenHeight() const { return platform_.screenHeight(); }
+
+ private:
+  EngineConfig config_;
+  std::unique_ptr<Backend> backend_;
+  Time time_;
+  Timers timers_{time_};
+  Random random_;
+  Input input_;
+  Platform platform_;
+  Registry registry_;
+  std::unique_ptr<AudioMixer> audio_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<UISystem> ui_;
+  std::unique_ptr<Scene> scene_;  // last, so it goes first and the modules see its objects leave
+  std::string assetRoot_;
+};
+
+}  // namespace qe

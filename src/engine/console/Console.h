@@ -1,0 +1,31 @@
+#pragma once
+// The headless console: one command per line to play and inspect the game without a display.
+#include <iosfwd>
+#include <string>
+
+namespace qe {
+
+class Engine;
+
+class Console {
+ public:
+  Console(Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {}
+  // Runs one line. Returns false when the script must stop: quit (status 0) or an error
+  // (status 2, message already printed).
+  bool RunLine(const std::string& line, int lineNumber);
+  int exitStatus() const;  // 0, 1 if an expectation failed, 2 on a script error
+  bool failedExpectation() const { return failedExpectation_; }
+
+ private:
+  bool Error(int line, const std::string& message);
+  Engine& engine_;
+  std::ostream& out_;
+  std::ostream& err_;
+  bool failedExpectation_ = false;
+  bool scriptError_ = false;
+};
+
+// Reads FILE ("-" for standard input) and runs it; returns the exit status.
+int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out, std::ostream& err);
+
+}  // namespace qe

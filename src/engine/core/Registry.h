@@ -1,0 +1,191 @@
+#pragma once
+// The one table of fields and methods that the console (get/set/call/dump), the save file
+// and the scene's control bindings all read. A component type describes itself once with a
+// TypeBuilder; instances are registered so their names can be looked up.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Value.h"
+
+namespace qe {
+
+enum FieldFlags : unsigned { kFieldNone = 0, kFieldSaved = 1 };
+
+struct FieldInfo {
+  std::string name;
+  ValueType type;
+  unsigned flags = kFieldNone;
+  std::function<Value(const Component&)> get;
+  std::function<void(Component&, const Value&)> set;
+};
+
+struct MethodInfo {
+  std::string name;
+  std::vector<ValueType> params;
+  std::optional<ValueType> result;
+  std::function<std::optional<Value>(Component&, std::span<const Value>)> invoke;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  const FieldInfo* FindField(std::string_view n) const;
+  std::vector<const MethodInfo*> FindMethods(std::string_view n) const;
+};
+
+namespace detail {
+template <class T>
+struct ValueTraits;
+template <>
+struct ValueTraits<bool> {
+  static constexpr ValueType type = ValueType::Bool;
+};
+template <>
+struct ValueTraits<int> {
+  static constexpr ValueType type = ValueType::Int;
+};
+template <>
+struct ValueTraits<float> {
+  static constexpr ValueType type = ValueType::Float;
+};
+template <>
+struct ValueTraits<double> {
+  static constexpr ValueType type = ValueType::Double;
+};
+template <>
+struct ValueTraits<std::string> {
+  static constexpr ValueType type = ValueType::String;
+};
+template <>
+struct ValueTraits<Vec2> {
+  static constexpr ValueType type = ValueType::Vec2;
+};
+template <>
+struct ValueTraits<Vec3> {
+  static constexpr ValueType type = ValueType::Vec3;
+};
+template <>
+struct ValueTraits<ObjectRef> {
+  static constexpr ValueType type = ValueType::Object;
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+
+template <class T>
+constexpr ValueType TypeFor() {
+  if constexpr (IsRef<T>::value)
+    return ValueType::Object;
+  else
+    return ValueTraits<T>::type;
+}
+
+template <class T>
+Value ToValue(const T& v) {
+  if constexpr (IsRef<T>::value) {
+    const auto* c = v.get();
+    return Value(c ? c->objectRef() : ObjectRef{});
+  } else {
+    return Value(v);
+  }
+}
+
+template <class T>
+T FromValue(const Value& v) {
+  if constexpr (IsRef<T>::value) {
+    GameObject* g = std::get<ObjectRef>(v).get();
+    using C = typename IsRef<T>::Target;
+    C* c = g ? g->GetComponent<C>() : nullptr;
+    return c ? MakeRef<C>(*c) : T{};
+  } else {
+    return std::get<T>(v);
+  }
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class F>
+  TypeBuilder& field(std::string name, F T::*member, unsigned flags = kFieldNone) {
+    info_.fields.push_back(
+        {std::move(name), detail::TypeFor<F>(), flags,
+         [member](const Component& c) { return detail::ToValue(static_cast<const T&>(c).*member); },
+         [member](Component& c, const Value& v) {
+           static_cast<T&>(c).*member = detail::FromValue<F>(v);
+         }});
+    return *this;
+  }
+
+  template <class R, class... A>
+  TypeBuilder& method(std::string name, R (T::*fn)(A...)) {
+    MethodInfo m;
+    m.name = std::move(name);
+    m.params = {detail::TypeFor<std::decay_t<A>>()...};
+    if constexpr (!std::is_void_v<R>) m.result = detail::TypeFor<std::decay_t<R>>();
+    m.invoke = [fn](Component& c, std::span<const Value> args) -> std::optional<Value> {
+      return Call(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+ private:
+  template <class R, class... A, size_t... I>
+  static std::optional<Value> Call(T& self, R (T::*fn)(A...), std::span<const Value> args,
+                                   std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+      (self.*fn)(detail::FromValue<std::decay_t<A>>(args[I])...);
+      return std::nullopt;
+    } else {
+      return detail::ToValue((self.*fn)(detail::FromValue<std::decay_t<A>>(args[I])...));
+    }
+  }
+  TypeInfo& info_;
+};
+
+// Registered instances, searched in registration order.
+class Registry {
+ public:
+  struct FieldHit {
+    Component* instance;
+    const FieldInfo* field;
+  };
+  struct MethodHit {
+    Component* instance;
+    const MethodInfo* method;
+  };
+
+  void Register(Ref<Component> instance, const TypeInfo* type);
+  void Unregister(Ref<Component> instance);
+
+  // A name is either a bare field or method name, or "Type.name".
+  std::optional<FieldHit> FindField(std::string_view name) const;
+  std::vector<MethodHit> FindMethods(std::string_view name) const;
+  // Every field of every live registered instance, for dump.
+  std::vector<FieldHit> AllFields() const;
+
+ private:
+  struct Entry {
+    Ref<Component> instance;
+    const TypeInfo* type;
+  };
+  std::vector<Entry> entries_;
+};
+
+}  // namespace qe

@@ -1,0 +1,100 @@
+#pragma once
+// The scene owns every object and component. It creates objects, copies templates, finds
+// objects by name and tag, runs the per-step and per-frame routines in hierarchy order and
+// destroys objects at a safe point (FlushDestroyed), after which their handles read as null.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace qe {
+
+class Engine;
+
+class Scene {
+ public:
+  explicit Scene(Engine* engine = nullptr);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  ObjectRef CreateObject(std::string name, ObjectRef parent = {});
+  // A deep copy of a template object with all its components and children. References the
+  // template's components hold into its own subtree point into the copy.
+  ObjectRef Instantiate(ObjectRef templ, ObjectRef parent = {});
+  ObjectRef Instantiate(ObjectRef templ, Vec3 position, ObjectRef parent = {});
+
+  // Marks the object and its children; they leave at the next FlushDestroyed.
+  void Destroy(ObjectRef obj);
+  void FlushDestroyed();
+
+  // The first object of that name in hierarchy order, active or not.
+  ObjectRef Find(std::string_view name) const;
+  ObjectRef FindActive(std::string_view name) const;
+  std::vector<ObjectRef> FindActiveWithTag(std::string_view tag) const;
+  std::vector<ObjectRef> FindAllWithTag(std::string_view tag) const;
+
+  const std::vector<ObjectRef>& roots() const { return roots_; }
+  // Depth-first over every live object in hierarchy order.
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+  // Every live component on an active object, in hierarchy order, as a snapshot that stays
+  // valid while the callbacks change the scene.
+  std::vector<Ref<Component>> ActiveComponents() const;
+
+  // Lifecycle passes the engine runs.
+  void RunPendingStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+
+  Engine* engine() const { return engine_; }
+  size_t objectCount() const;
+
+  // Handle resolution.
+  GameObject* ResolveObjectSlot(uint32_t index, uint32_t generation) const;
+  Component* ResolveComponentSlot(uint32_t index, uint32_t generation) const;
+
+  // Called by GameObject.
+  void OnAttached(GameObject& obj, Component& c);
+  void OnActiveChanged(GameObject& obj, bool wasActiveInHierarchy);
+  void OnReparented(GameObject& obj, ObjectRef oldParent);
+  void MarkOrderDirty() { orderDirty_ = true; }
+
+  // Observers the engine modules (physics, UI) use to track component lifetimes.
+  std::function<void(Component&)> onComponentDestroyed;
+
+ private:
+  struct ObjectSlot {
+    std::unique_ptr<GameObject> obj;
+    uint32_t generation = 1;
+  };
+  struct ComponentSlot {
+    Component* ptr = nullptr;
+    uint32_t generation = 1;
+  };
+  void CollectSubtree(GameObject& g, std::vector<GameObject*>& out) const;
+  void AwakeAndEnable(GameObject& g);
+  void DisableSubtree(GameObject& g);
+  void EnableSubtree(GameObject& g);
+  ObjectRef CloneRecursive(GameObject& src, ObjectRef parent, CloneMap& map,
+                           std::vector<std::pair<Component*, Component*>>& pairs);
+  void Release(GameObject& g);
+  const std::vector<GameObject*>& Order() const;
+
+  Engine* engine_;
+  std::vector<ObjectSlot> objects_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<ComponentSlot> components_;
+  std::vector<uint32_t> freeComponents_;
+  std::vector<ObjectRef> roots_;
+  std::vector<ObjectRef> pendingDestroy_;
+  mutable std::vector<GameObject*> order_;
+  mutable bool orderDirty_ = true;
+  bool suspendLifecycle_ = false;  // while a copy is assembled
+};
+
+}  // namespace qe

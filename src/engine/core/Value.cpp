@@ -1,0 +1,210 @@
+#include "engine/core/Value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace qe {
+
+const char* ValueTypeName(ValueType t) {
+  switch (t) {
+    case ValueType::Bool: return "bool";
+    case ValueType::Int: return "int";
+    case ValueType::Float: return "float";
+    case ValueType::Double: return "double";
+    case ValueType::String: return "string";
+    case ValueType::Vec2: return "vector2";
+    case ValueType::Vec3: return "vector3";
+    case ValueType::Object: return "object";
+  }
+  return "?";
+}
+
+ValueType TypeOf(const Value& v) { return static_cast<ValueType>(v.index()); }
+
+namespace {
+std::string FormatFloat(double f, int digits) {
+  if (std::isnan(f)) return "NaN";
+  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*g", digits, f);
+  return buf;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool ParseDouble(std::string_view s, double& out) {
+  s = Trim(s);
+  if (s.empty()) return false;
+  std::string tmp(s);
+  char* end = nullptr;
+  out = std::strtod(tmp.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseVector(std::string_view s, int n, float out[3]) {
+  s = Trim(s);
+  if (s.size() < 2 || s.front() != '(' || s.back() != ')') return false;
+  s = s.substr(1, s.size() - 2);
+  int i = 0;
+  while (true) {
+    size_t comma = s.find(',');
+    std::string_view part = s.substr(0, comma);
+    double d;
+    if (i >= n || !ParseDouble(part, d)) return false;
+    out[i++] = static_cast<float>(d);
+    if (comma == std::string_view::npos) break;
+    s.remove_prefix(comma + 1);
+  }
+  return i == n || (n == 3 && i == 2);  // a 2D vector stands for a 3D one with z 0
+}
+}  // namespace
+
+std::string FormatValue(const Value& v) {
+  switch (TypeOf(v)) {
+    case ValueType::Bool: return std::get<bool>(v) ? "true" : "false";
+    case ValueType::Int: return std::to_string(std::get<int>(v));
+    case ValueType::Float: return FormatFloat(std::get<float>(v), 9);
+    case ValueType::Double: return FormatFloat(std::get<double>(v), 17);
+    case ValueType::String: return Quote(std::get<std::string>(v));
+    case ValueType::Vec2: {
+      Vec2 p = std::get<Vec2>(v);
+      return "(" + FormatFloat(p.x, 9) + ", " + FormatFloat(p.y, 9) + ")";
+    }
+    case ValueType::Vec3: {
+      Vec3 p = std::get<Vec3>(v);
+      return "(" + FormatFloat(p.x, 9) + ", " + FormatFloat(p.y, 9) + ", " + FormatFloat(p.z, 9) +
+             ")";
+    }
+    case ValueType::Object: {
+      GameObject* g = std::get<ObjectRef>(v).get();
+      return g ? Quote(g->name()) : "null";
+    }
+  }
+  return "";
+}
+
+std::string Unquote(std::string_view w) {
+  if (w.size() < 2 || w.front() != '"' || w.back() != '"') return std::string(w);
+  std::string out;
+  for (size_t i = 1; i + 1 < w.size(); ++i) {
+    if (w[i] == '\\' && i + 2 < w.size()) {
+      ++i;
+      out += w[i] == 'n' ? '\n' : w[i];
+    } else {
+      out += w[i];
+    }
+  }
+  return out;
+}
+
+std::optional<Value> ParseValue(std::string_view text, ValueType type, const Scene& scene,
+                                std::string* error) {
+  text = Trim(text);
+  auto fail = [&](const char* what) -> std::optional<Value> {
+    if (error) *error = "expected " + std::string(what) + ", got '" + std::string(text) + "'";
+    return std::nullopt;
+  };
+  switch (type) {
+    case ValueType::Bool:
+      if (text == "true") return Value(true);
+      if (text == "false") return Value(false);
+      return fail("true or false");
+    case ValueType::Int: {
+      int i = 0;
+      auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+      if (ec != std::errc() || p != text.data() + text.size()) return fail("a whole number");
+      return Value(i);
+    }
+    case ValueType::Float: {
+      double d;
+      if (!ParseDouble(text, d)) return fail("a number");
+      return Value(static_cast<float>(d));
+    }
+    case ValueType::Double: {
+      double d;
+      if (!ParseDouble(text, d)) return fail("a number");
+      return Value(d);
+    }
+    case ValueType::String:
+      if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return fail("a double-quoted string");
+      return Value(Unquote(text));
+    case ValueType::Vec2: {
+      float v[3];
+      if (!ParseVector(text, 2, v)) return fail("a vector (x, y)");
+      return Value(Vec2{v[0], v[1]});
+    }
+    case ValueType::Vec3: {
+      float v[3] = {0, 0, 0};
+      if (!ParseVector(text, 3, v)) return fail("a vector (x, y, z)");
+      return Value(Vec3{v[0], v[1], v[2]});
+    }
+    case ValueType::Object: {
+      if (text == "null") return Value(ObjectRef{});
+      std::string name = Unquote(text);
+      ObjectRef r = scene.Find(name);
+      if (!r) {
+        if (error) *error = "no object named '" + name + "'";
+        return std::nullopt;
+      }
+      return Value(r);
+    }
+  }
+  return std::nullopt;
+}
+
+bool SplitWords(std::string_view line, std::vector<std::string>& out, std::string* error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    if (c == '"') {
+      ++i;
+      while (i < line.size() && line[i] != '"') i += (line[i] == '\\' ? 2 : 1);
+      if (i >= line.size()) {
+        if (error) *error = "unterminated string";
+        return false;
+      }
+      ++i;
+    } else if (c == '(') {
+      while (i < line.size() && line[i] != ')') ++i;
+      if (i >= line.size()) {
+        if (error) *error = "unterminated vector";
+        return false;
+      }
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    }
+    out.emplace_back(line.substr(start, i - start));
+  }
+  return true;
+}
+
+}  // namespace qe

@@ -1,0 +1,85 @@
+#pragma once
+// Input state for one frame: touches, the left mouse button, the pointer, held keys and the
+// "Horizontal" and "Vertical" axes. Backends and the console feed events in; game code
+// reads the state. Screen coordinates have their origin at the bottom-left, y up.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace qe {
+
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, F11, Count };
+std::optional<Key> KeyFromName(std::string_view name);
+const char* KeyName(Key k);
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cancelled = 4 };
+std::optional<TouchPhase> TouchPhaseFromName(std::string_view name);
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;  // screen pixels
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // Events, as a backend or the console reports them.
+  void KeyEvent(Key k, bool down);
+  void MouseButtonEvent(bool down, Vec2 screen);
+  void MouseMoveEvent(Vec2 screen);
+  void TouchEvent(int fingerId, TouchPhase phase, Vec2 screen);
+  // On a phone set-up run on a desktop the mouse stands in for one finger.
+  void SetMouseIsFinger(bool on) { mouseIsFinger_ = on; }
+  bool mouseIsFinger() const { return mouseIsFinger_; }
+
+  // Frame boundaries: BeginFrame turns the events of the frame into state; EndFrame clears
+  // per-frame flags and drops finished touches.
+  void BeginFrame(float dt);
+  void EndFrame();
+
+  bool GetKey(Key k) const { return keys_[Index(k)]; }
+  bool GetKeyDown(Key k) const { return keys_[Index(k)] && !prevKeys_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return !keys_[Index(k)] && prevKeys_[Index(k)]; }
+
+  bool GetMouseButtonDown() const { return mousePressedThisFrame_; }
+  bool GetMouseButton() const { return mouseHeld_ || mousePressedThisFrame_; }
+  bool GetMouseButtonUp() const { return mouseReleasedThisFrame_; }
+  Vec2 mousePosition() const { return mousePosition_; }
+
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+
+  // -1..1 from the keys (A/D or arrows, S/W or arrows), smoothed towards the target the way
+  // analogue sticks feel; GetAxisRaw is the unsmoothed -1, 0 or 1.
+  float GetAxis(std::string_view name) const;
+  float GetAxisRaw(std::string_view name) const;
+
+ private:
+  static size_t Index(Key k) { return static_cast<size_t>(k); }
+  float RawAxis(bool negative, bool positive) const {
+    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+  }
+  std::array<bool, static_cast<size_t>(Key::Count)> keys_{};
+  std::array<bool, static_cast<size_t>(Key::Count)> prevKeys_{};
+
+  bool mouseHeld_ = false;
+  bool mousePressedThisFrame_ = false;
+  bool mouseReleasedThisFrame_ = false;
+  bool pendingPress_ = false;
+  bool pendingRelease_ = false;
+  Vec2 mousePosition_;
+  bool mouseIsFinger_ = false;
+
+  struct PendingTouch {
+    Touch t;
+  };
+  std::vector<PendingTouch> pendingTouches_;
+  std::vector<Touch> touches_;
+  float horizontal_ = 0, vertical_ = 0;
+};
+
+}  // namespace qe

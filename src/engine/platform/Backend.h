@@ -1,0 +1,44 @@
+#pragma once
+// The narrow seam between the engine and the platform: present a frame, poll input, feed
+// audio. The SDL2 backend opens a real window; the headless backend draws off-screen, and
+// only when a screenshot is asked for.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace qe {
+
+class Input;
+class AudioMixer;
+
+struct BackendConfig {
+  std::string title = "Quillmere";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool Open(const BackendConfig& config, std::string* error) = 0;
+  virtual bool headless() const = 0;
+  // Drawing target for the frame; valid after Open.
+  virtual SDL_Renderer* renderer() = 0;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual void Present() = 0;
+  // Moves pending platform events into the input state. Returns false when the user closed
+  // the window.
+  virtual bool PollEvents(Input& input) = 0;
+  virtual void AttachAudio(AudioMixer* mixer) = 0;
+  virtual void ToggleFullscreen() {}
+};
+
+std::unique_ptr<Backend> MakeSdlBackend();
+std::unique_ptr<Backend> MakeHeadlessBackend();
+
+}  // namespace qe

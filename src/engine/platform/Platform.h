@@ -1,0 +1,66 @@
+#pragma once
+// Platform services the game asks for: which set-up it runs (desktop or phone), the screen,
+// the frame-rate target, never-dim, vibration, quitting, web pages, the per-user data
+// directory and whole-file access.
+#include <optional>
+#include <string>
+
+namespace qe {
+
+enum class PlatformKind { Desktop, Phone };
+
+class Platform {
+ public:
+  PlatformKind kind() const { return kind_; }
+  void SetKind(PlatformKind k) { kind_ = k; }
+  bool isPhone() const { return kind_ == PlatformKind::Phone; }
+
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int w, int h) {
+    screenWidth_ = w;
+    screenHeight_ = h;
+  }
+
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  void SetNeverDim(bool on);
+  bool neverDim() const { return neverDim_; }
+
+  // A short buzz; there is no vibration motor on a desktop, so it is only counted there.
+  void Vibrate() { ++vibrations_; }
+  int vibrationCount() const { return vibrations_; }
+
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Opens an http or https address in the system browser, handing it to the opener as one
+  // argument (never through a shell). Other schemes are refused.
+  bool OpenURL(const std::string& url);
+  const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
+  void SetOpenUrlEnabled(bool on) { openUrlEnabled_ = on; }
+
+  // The per-user data directory, ending in '/'. --data-dir overrides the platform's own.
+  std::string dataDirectory() const;
+  void SetDataDirectory(std::string dir) { dataDirOverride_ = std::move(dir); }
+
+  // Whole-file access. WriteFile writes a temporary file and renames it over the target, so
+  // a failed write leaves the previous file intact.
+  static std::optional<std::string> ReadFile(const std::string& path);
+  static bool WriteFile(const std::string& path, const std::string& contents, std::string* error);
+  static bool FileExists(const std::string& path);
+  static bool DeleteFile(const std::string& path);
+
+ private:
+  PlatformKind kind_ = PlatformKind::Desktop;
+  int screenWidth_ = 1280, screenHeight_ = 720;
+  int targetFrameRate_ = 60;
+  bool neverDim_ = false;
+  int vibrations_ = 0;
+  bool quitRequested_ = false;
+  bool openUrlEnabled_ = true;
+  std::string lastOpenedUrl_;
+  std::string dataDirOverride_;
+};
+
+}  // namespace qe

@@ -1,0 +1,39 @@
+// quillmere: the game's entry point. Parses the command line, opens a window (or runs the
+// headless console) and hands over to the start-up scene.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "demo/DemoScene.h"
+#include "engine/Engine.h"
+#include "engine/console/CommandLine.h"
+#include "engine/console/Console.h"
+
+int main(int argc, char** argv) {
+  qe::CommandLine cl;
+  std::string error;
+  if (!qe::ParseCommandLine(argc, argv, cl, &error)) {
+    std::fprintf(stderr, "quillmere: %s\nTry 'quillmere --help'.\n", error.c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(qe::CommandLineHelp().c_str(), stdout);
+    return 0;
+  }
+  qe::Engine engine(cl.engine);
+  if (!engine.Open(&error)) {
+    std::fprintf(stderr, "quillmere: %s\n", error.c_str());
+    return 1;
+  }
+  if (!demo::BuildDemoScene(engine, &error)) {
+    std::fprintf(stderr, "quillmere: %s\n", error.c_str());
+    return 1;
+  }
+  if (cl.engine.headless) {
+    if (cl.script.empty()) return 0;
+    return qe::RunConsoleScript(engine, cl.script, std::cout, std::cerr);
+  }
+  engine.Run();
+  return 0;
+}
