@@ -13,7 +13,8 @@ class Console {
   // Runs one line. Returns false when the script must stop: quit (status 0) or an error
   // (status 2, message already printed).
   bool RunLine(const std::string& line, int lineNumber);
-  int exitStatus() const;  // 0, 1 if an expectation failed, 2 on a script error
+  // 0; 1 if an expectation failed; 2 on a script error; 3 if the game threw while running.
+  int exitStatus() const;
   bool failedExpectation() const { return failedExpectation_; }
 
  private:
@@ -23,6 +24,7 @@ class Console {
   std::ostream& err_;
   bool failedExpectation_ = false;
   bool scriptError_ = false;
+  bool runtimeError_ = false;
 };
 
 // Reads FILE ("-" for standard input) and runs it; returns the exit status.
