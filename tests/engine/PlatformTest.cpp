@@ -1,0 +1,150 @@
+// Platform services, the random source and the input state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const char* name) {
+  fs::path d = fs::temp_directory_path() / (std::string("quillmere-") + name + "-" +
+                                            std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+TEST(Platform, WholeFileAccessAndAFailedWriteKeepsTheOldFile) {
+  fs::path d = TempDir("files");
+  std::string path = (d / "GlobalGameInformation_0.json").string();
+  std::string err;
+  ASSERT_TRUE(qe::Platform::WriteFile(path, "{\"gold\": 5}", &err)) << err;
+  EXPECT_TRUE(qe::Platform::FileExists(path));
+  EXPECT_EQ(qe::Platform::ReadFile(path).value_or(""), "{\"gold\": 5}");
+  // Make the temporary name unusable: the write must fail and leave the old save alone.
+  fs::create_directory(path + ".tmp");
+  EXPECT_FALSE(qe::Platform::WriteFile(path, "{\"gold\": 999}", &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(qe::Platform::ReadFile(path).value_or(""), "{\"gold\": 5}");
+  fs::remove(path + ".tmp");
+  EXPECT_TRUE(qe::Platform::DeleteFile(path));
+  EXPECT_FALSE(qe::Platform::FileExists(path));
+  EXPECT_FALSE(qe::Platform::ReadFile(path).has_value());
+}
+
+TEST(Platform, DataDirectoryOverride) {
+  fs::path d = TempDir("data") / "nested";
+  qe::Platform p;
+  p.SetDataDirectory(d.string());
+  EXPECT_EQ(p.dataDirectory(), d.string() + "/");
+  EXPECT_TRUE(fs::is_directory(d));
+}
+
+TEST(Platform, OnlyWebAddressesAreOpened) {
+  qe::Platform p;
+  p.SetOpenUrlEnabled(false);  // record instead of launching a browser
+  EXPECT_TRUE(p.OpenURL("https://example.org/privacy"));
+  EXPECT_EQ(p.lastOpenedUrl(), "https://example.org/privacy");
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "-n https://x",
+                          "https://x.org/a b", "https://x.org/\"; rm -rf ~"})
+    EXPECT_FALSE(p.OpenURL(bad)) << bad;
+  EXPECT_EQ(p.lastOpenedUrl(), "https://example.org/privacy");
+}
+
+TEST(Random, SeedReplaysAndRangesIncludeBothEnds) {
+  qe::Random a(42), b(42);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    int x = a.Range(0, 7);
+    EXPECT_EQ(x, b.Range(0, 7));
+    seen.insert(x);
+    float f = a.Range(-1.0f, 1.0f);
+    EXPECT_EQ(f, b.Range(-1.0f, 1.0f));
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(a.Range(5, 5), 5);
+  qe::Random c(43);
+  EXPECT_NE(c.Range(0, 1 << 30), qe::Random(42).Range(0, 1 << 30));
+}
+
+TEST(Input, MouseButtonFramesPressedHeldReleased) {
+  qe::Input in;
+  in.MouseButtonEvent(true, {10, 20});
+  in.BeginFrame(1 / 60.f);
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  EXPECT_TRUE(in.GetMouseButton());
+  EXPECT_FALSE(in.GetMouseButtonUp());
+  in.EndFrame();
+  in.BeginFrame(1 / 60.f);
+  EXPECT_FALSE(in.GetMouseButtonDown());
+  EXPECT_TRUE(in.GetMouseButton());
+  in.EndFrame();
+  in.MouseButtonEvent(false, {12, 20});
+  in.BeginFrame(1 / 60.f);
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  EXPECT_FALSE(in.GetMouseButton());
+  EXPECT_EQ(in.mousePosition(), (qe::Vec2{12, 20}));
+  in.EndFrame();
+  // A click within one frame is still seen as pressed, held and released.
+  in.MouseButtonEvent(true, {1, 1});
+  in.MouseButtonEvent(false, {1, 1});
+  in.BeginFrame(1 / 60.f);
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  EXPECT_TRUE(in.GetMouseButton());
+  EXPECT_TRUE(in.GetMouseButtonUp());
+}
+
+TEST(Input, TouchPhasesAndThePhoneMouseFinger) {
+  qe::Input in;
+  in.SetMouseIsFinger(true);
+  in.MouseButtonEvent(true, {5, 5});
+  in.BeginFrame(1 / 60.f);
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].phase, qe::TouchPhase::Began);
+  EXPECT_FALSE(in.GetMouseButton()) << "on a phone the mouse is a finger, not a button";
+  in.EndFrame();
+  in.BeginFrame(1 / 60.f);
+  EXPECT_EQ(in.touches()[0].phase, qe::TouchPhase::Stationary);
+  in.EndFrame();
+  in.MouseMoveEvent({9, 5});
+  in.BeginFrame(1 / 60.f);
+  EXPECT_EQ(in.touches()[0].phase, qe::TouchPhase::Moved);
+  EXPECT_EQ(in.touches()[0].position, (qe::Vec2{9, 5}));
+  in.EndFrame();
+  in.MouseButtonEvent(false, {9, 5});
+  in.BeginFrame(1 / 60.f);
+  EXPECT_EQ(in.touches()[0].phase, qe::TouchPhase::Ended);
+  in.EndFrame();
+  in.BeginFrame(1 / 60.f);
+  EXPECT_EQ(in.touchCount(), 0);
+  in.EndFrame();
+  in.MouseMoveEvent({1, 1});  // hovering with the button up is no touch
+  in.BeginFrame(1 / 60.f);
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, AxesFromKeys) {
+  qe::Input in;
+  in.KeyEvent(qe::Key::Left, true);
+  in.KeyEvent(qe::Key::W, true);
+  for (int i = 0; i < 30; ++i) {
+    in.BeginFrame(1 / 60.f);
+    in.EndFrame();
+  }
+  EXPECT_EQ(in.GetAxisRaw("Horizontal"), -1);
+  EXPECT_EQ(in.GetAxisRaw("Vertical"), 1);
+  EXPECT_EQ(in.GetAxis("Horizontal"), -1) << "half a second reaches full deflection";
+  in.KeyEvent(qe::Key::Left, false);
+  in.KeyEvent(qe::Key::Right, true);
+  in.BeginFrame(1 / 60.f);
+  EXPECT_GT(in.GetAxis("Horizontal"), 0) << "reversing snaps through zero";
+  EXPECT_EQ(in.GetAxis("Bogus"), 0);
+}
+
+}  // namespace
