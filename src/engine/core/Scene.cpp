@@ -50,6 +50,18 @@ ObjectRef Scene::CreateObject(std::string name, ObjectRef parent) {
   return ref;
 }
 
+ObjectRef Scene::CreateObject(const ObjectDef& def) {
+  ObjectRef r = CreateObject(def.name, def.parent);
+  GameObject& g = *r;
+  g.SetTag(def.tag);
+  g.SetLayer(def.layer);
+  g.transform().setLocalPosition(def.position);
+  g.transform().setLocalRotation(def.rotation);
+  g.transform().setLocalScale(def.scale);
+  g.SetActive(def.active);
+  return r;
+}
+
 void Scene::OnAttached(GameObject& obj, Component& c) {
   uint32_t index;
   if (!freeComponents_.empty()) {

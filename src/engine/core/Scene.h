@@ -15,6 +15,18 @@ namespace qe {
 
 class Engine;
 
+// What an object starts with; content files fill these in.
+struct ObjectDef {
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vec3 position{};  // local to the parent
+  float rotation = 0;
+  Vec2 scale{1, 1};
+  ObjectRef parent;
+};
+
 class Scene {
  public:
   explicit Scene(Engine* engine = nullptr);
@@ -23,6 +35,7 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   ObjectRef CreateObject(std::string name, ObjectRef parent = {});
+  ObjectRef CreateObject(const ObjectDef& def);
   // A deep copy of a template object with all its components and children. References the
   // template's components hold into its own subtree point into the copy.
   ObjectRef Instantiate(ObjectRef templ, ObjectRef parent = {});
