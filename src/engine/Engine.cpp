@@ -94,7 +94,7 @@ void Engine::Frame(float dt) {
     Render();
     backend_->Present();
   }
-  if (backend_ && backend_->headless()) audio_->AdvanceSilent(dt);
+  if (!backend_ || !backend_->audioRunning()) audio_->AdvanceSilent(dt);
   input_.EndFrame();
 }
 

@@ -15,7 +15,9 @@ bool Wrap(double& position, bool loop, double length) {
   return true;
 }
 
-float Clamp01(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN reads as 0
+float Clamp01(float v) {
+  return v >= 0.0f ? std::min(v, 1.0f) : 0.0f;
+}  // NaN reads as 0
 
 }  // namespace
 

@@ -34,8 +34,8 @@ class AudioMixer {
   struct ChannelStatus {
     bool playing = false;  // the main voice is running or waiting out its delay
     bool paused = false;
-    double time = 0;       // seconds into the main clip
-    int oneShots = 0;      // overlapping voices still sounding
+    double time = 0;   // seconds into the main clip
+    int oneShots = 0;  // overlapping voices still sounding
   };
 
   AudioMixer();
@@ -66,8 +66,8 @@ class AudioMixer {
   void PlayOneShot(ChannelId id, AudioClipPtr clip, float volumeScale);
   void Pause(ChannelId id);
   void UnPause(ChannelId id);
-  void Stop(ChannelId id);          // the main voice and every one-shot
-  void StopMain(ChannelId id);      // the main voice only
+  void Stop(ChannelId id);      // the main voice and every one-shot
+  void StopMain(ChannelId id);  // the main voice only
   void Seek(ChannelId id, double seconds);
   ChannelStatus Status(ChannelId id) const;
 

@@ -35,6 +35,9 @@ class Backend {
   // the window.
   virtual bool PollEvents(Input& input) = 0;
   virtual void AttachAudio(AudioMixer* mixer) = 0;
+  // True while an audio device pulls samples from the mixer; otherwise the engine moves the
+  // sounds on silently with the game clock, so they still end.
+  virtual bool audioRunning() const = 0;
   virtual void ToggleFullscreen() {}
 };
 

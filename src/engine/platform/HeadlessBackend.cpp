@@ -40,6 +40,7 @@ class HeadlessBackend final : public Backend {
   void Present() override {}
   bool PollEvents(Input&) override { return true; }
   void AttachAudio(AudioMixer*) override {}
+  bool audioRunning() const override { return false; }
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -121,6 +121,8 @@ class SdlBackend final : public Backend {
     return keepRunning;
   }
 
+  bool audioRunning() const override { return audioDevice_ != 0; }
+
   void AttachAudio(AudioMixer* mixer) override {
     if (audioDevice_) {
       SDL_CloseAudioDevice(audioDevice_);
