@@ -1,0 +1,17 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qe {
+
+float CanvasScaler::ScaleFor(Vec2 screen) const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+    return 1.0f;
+  float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  float lw = std::log2(screen.x / referenceResolution.x);
+  float lh = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+}  // namespace qe

@@ -1,0 +1,84 @@
+#include "engine/ui/UIImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISystem.h"
+
+namespace qe {
+
+Color UIImage::DrawColor() const {
+  Color c = color;
+  if (auto* b = gameObject().GetComponent<UIButton>(); b && b->enabled()) {
+    Color t = b->tint();
+    c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+  }
+  return c;
+}
+
+SpritePtr UIImage::DrawSprite() const {
+  if (auto* b = gameObject().GetComponent<UIButton>(); b && b->enabled())
+    return b->SpriteFor(sprite);
+  return sprite;
+}
+
+void UIImage::Draw(SDL_Renderer* r, int screenHeight) const {
+  auto* rt = gameObject().GetComponent<RectTransform>();
+  if (!rt) return;
+  Rect rect = rt->ScreenRect();
+  Color c = DrawColor();
+  if (c.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
+  SpritePtr sp = DrawSprite();
+  SDL_Texture* tex = sp && sp->valid() ? sp->texture->ForRenderer(r) : nullptr;
+  if (!tex) {
+    SDL_Rect d = UISystem::ToSdlRect(rect, screenHeight);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.R8(), c.G8(), c.B8(), c.A8());
+    SDL_RenderFillRect(r, &d);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, c.R8(), c.G8(), c.B8());
+  SDL_SetTextureAlphaMod(tex, c.A8());
+  const SDL_Rect& src = sp->rect;
+
+  if (preserveAspect && !border.any()) {
+    float aspect = static_cast<float>(src.w) / static_cast<float>(src.h);
+    float w = rect.w, h = rect.h;
+    if (w / h > aspect)
+      w = h * aspect;
+    else
+      h = w / aspect;
+    rect = {rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
+  }
+  SDL_Rect d = UISystem::ToSdlRect(rect, screenHeight);
+  if (!border.any()) {
+    SDL_RenderCopy(r, tex, &src, &d);
+    return;
+  }
+
+  // Nine slices: corners keep their size (scaled with the canvas), edges stretch one way,
+  // the middle both ways.
+  float scale = rt->scaleFactor();
+  auto px = [&](int v, int limit) {
+    return std::clamp(static_cast<int>(std::lround(v * scale)), 0, limit);
+  };
+  int sl = std::clamp(border.left, 0, src.w), sr = std::clamp(border.right, 0, src.w - sl);
+  int st = std::clamp(border.top, 0, src.h), sb = std::clamp(border.bottom, 0, src.h - st);
+  int dl = px(sl, d.w / 2), dr = px(sr, d.w - dl);
+  int dt = px(st, d.h / 2), db = px(sb, d.h - dt);
+  int sx[4] = {src.x, src.x + sl, src.x + src.w - sr, src.x + src.w};
+  int sy[4] = {src.y, src.y + st, src.y + src.h - sb, src.y + src.h};
+  int dx[4] = {d.x, d.x + dl, d.x + d.w - dr, d.x + d.w};
+  int dy[4] = {d.y, d.y + dt, d.y + d.h - db, d.y + d.h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      SDL_Rect t{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      if (s.w > 0 && s.h > 0 && t.w > 0 && t.h > 0) SDL_RenderCopy(r, tex, &s, &t);
+    }
+}
+
+}  // namespace qe

@@ -1,0 +1,34 @@
+#pragma once
+// A picture in a user-interface rectangle: a sprite tinted by a colour, or, with no
+// sprite, a solid rectangle of that colour. A border (in sprite pixels) draws the sprite as
+// nine slices, so panels stretch without smearing their frames. A button on the same
+// object tints the image (or swaps its sprite) as it is hovered and pressed.
+#include <SDL.h>
+
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+
+namespace qe {
+
+class UIImage : public ComponentOf<UIImage> {
+ public:
+  QE_COMPONENT(UIImage)
+
+  struct Border {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+  };
+
+  SpritePtr sprite;
+  Color color = Color::White();
+  bool preserveAspect = false;
+  bool raycastTarget = true;
+  Border border;
+
+  // The colour and sprite as drawn this frame, after any button state.
+  Color DrawColor() const;
+  SpritePtr DrawSprite() const;
+  void Draw(SDL_Renderer* target, int screenHeight) const;
+};
+
+}  // namespace qe

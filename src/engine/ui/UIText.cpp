@@ -1,0 +1,65 @@
+#include "engine/ui/UIText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace qe {
+
+int UIText::PixelScale() const {
+  auto* rt = gameObject().GetComponent<RectTransform>();
+  float px = fontSize * (rt ? rt->scaleFactor() : 1.0f);
+  return std::max(1, static_cast<int>(std::lround(px / Font::kPixelSize)));
+}
+
+void UIText::Draw(SDL_Renderer* r, int screenHeight, Font& font) const {
+  auto* rt = gameObject().GetComponent<RectTransform>();
+  if (!rt || text.empty() || color.a <= 0) return;
+  Style s;
+  s.color = color;
+  s.pixelScale = PixelScale();
+  s.align = alignment;
+  s.verticalAlign = verticalAlignment;
+  s.wrap = wrap;
+  s.effect = effect;
+  s.effectColor = effectColor;
+  DrawBlock(r, screenHeight, font, rt->ScreenRect(), text, s);
+}
+
+void UIText::DrawBlock(SDL_Renderer* r, int screenHeight, Font& font, Rect rect,
+                       const std::string& text, const Style& style) {
+  int scale = std::max(1, style.pixelScale);
+  int wrapWidth = style.wrap ? std::max(1, static_cast<int>(rect.w) / scale) : 0;
+  const Font::Run* run = font.Get(r, text, wrapWidth, style.align);
+  if (!run || !run->texture) return;
+  int w = run->width * scale, h = run->height * scale;
+  // Whole-pixel placement keeps every glyph pixel the same size.
+  int left = static_cast<int>(std::lround(rect.x));
+  int right = static_cast<int>(std::lround(rect.x + rect.w));
+  int top = screenHeight - static_cast<int>(std::lround(rect.y + rect.h));
+  int bottom = screenHeight - static_cast<int>(std::lround(rect.y));
+  int x = style.align == TextAlign::Left     ? left
+          : style.align == TextAlign::Center ? left + (right - left - w) / 2
+                                             : right - w;
+  int y = style.verticalAlign == VerticalAlign::Top      ? top
+          : style.verticalAlign == VerticalAlign::Middle ? top + (bottom - top - h) / 2
+                                                         : bottom - h;
+  auto blit = [&](int dx, int dy, Color c) {
+    SDL_SetTextureColorMod(run->texture, c.R8(), c.G8(), c.B8());
+    SDL_SetTextureAlphaMod(run->texture, c.A8());
+    SDL_Rect d{x + dx * scale, y + dy * scale, w, h};
+    SDL_RenderCopy(r, run->texture, nullptr, &d);
+  };
+  if (style.effect == TextEffect::Shadow) {
+    blit(1, 1, style.effectColor);
+  } else if (style.effect == TextEffect::Outline) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dx || dy) blit(dx, dy, style.effectColor);
+  }
+  blit(0, 0, style.color);
+}
+
+}  // namespace qe

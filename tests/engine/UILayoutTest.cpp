@@ -1,0 +1,189 @@
+// Anchored layout of nested rectangles under a scaled canvas.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIElementDef.h"
+#include "engine/ui/UIText.h"
+
+namespace {
+
+qe::EngineConfig Headless() {
+  qe::EngineConfig c;
+  c.headless = true;
+  c.seed = 1;
+  return c;
+}
+
+void ExpectRect(const qe::Rect& got, const qe::Rect& want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1e-3) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-3) << what;
+  EXPECT_NEAR(got.w, want.w, 1e-3) << what;
+  EXPECT_NEAR(got.h, want.h, 1e-3) << what;
+}
+
+// A canvas, a panel pinned 10 units in from the top-right corner, a child stretched over
+// the panel less a 10-unit margin, and a grandchild anchored at the child's bottom-left.
+struct Tree {
+  qe::ObjectRef canvas, panel, inner, dot;
+  explicit Tree(qe::Scene& s) {
+    canvas = s.CreateObject("Canvas");
+    canvas->AddComponent<qe::Canvas>();
+    canvas->AddComponent<qe::CanvasScaler>();
+    panel = s.CreateObject("Panel", canvas);
+    auto& p = panel->AddComponent<qe::RectTransform>();
+    p.anchorMin = p.anchorMax = p.pivot = {1, 1};
+    p.anchoredPosition = {-10, -10};
+    p.sizeDelta = {200, 100};
+    // A plain object between rectangles passes its parent's rectangle through.
+    auto group = s.CreateObject("Group", panel);
+    inner = s.CreateObject("Inner", group);
+    auto& i = inner->AddComponent<qe::RectTransform>();
+    i.Stretch();
+    i.sizeDelta = {-20, -20};
+    dot = s.CreateObject("Dot", inner);
+    auto& d = dot->AddComponent<qe::RectTransform>();
+    d.anchorMin = d.anchorMax = {0, 0};
+    d.pivot = {0, 0};
+    d.anchoredPosition = {5, 5};
+    d.sizeDelta = {10, 10};
+  }
+};
+
+TEST(UILayout, NestedAnchorsFollowScreenAndReferenceResolution) {
+  struct Case {
+    const char* what;
+    int sw, sh;
+    qe::Vec2 reference;
+    float match;
+    float scale;
+    qe::Rect panel, inner, dot;  // screen pixels
+  };
+  const Case cases[] = {
+      // Twice the reference: everything doubles.
+      {"2x",
+       1600,
+       1200,
+       {800, 600},
+       0,
+       2,
+       {1180, 980, 400, 200},
+       {1200, 1000, 360, 160},
+       {1210, 1010, 20, 20}},
+      // Wide screen following the height: scale 0.5, canvas 1600 x 600 units.
+      {"wide",
+       800,
+       300,
+       {800, 600},
+       1,
+       0.5f,
+       {695, 245, 100, 50},
+       {700, 250, 90, 40},
+       {702.5f, 252.5f, 5, 5}},
+      // Halfway match between x4 and x1 is x2 (geometric).
+      {"blend",
+       1600,
+       300,
+       {400, 300},
+       0.5f,
+       2,
+       {1180, 80, 400, 200},
+       {1200, 100, 360, 160},
+       {1210, 110, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    qe::Engine e(Headless());
+    e.platform().SetScreenSize(c.sw, c.sh);
+    Tree t(e.scene());
+    auto* scaler = t.canvas->GetComponent<qe::CanvasScaler>();
+    scaler->referenceResolution = c.reference;
+    scaler->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(t.canvas->GetComponent<qe::Canvas>()->scaleFactor(), c.scale, 1e-4) << c.what;
+    ExpectRect(t.panel->GetComponent<qe::RectTransform>()->ScreenRect(), c.panel, c.what);
+    ExpectRect(t.inner->GetComponent<qe::RectTransform>()->ScreenRect(), c.inner, c.what);
+    ExpectRect(t.dot->GetComponent<qe::RectTransform>()->ScreenRect(), c.dot, c.what);
+  }
+}
+
+TEST(UILayout, ChangingReferenceResolutionAtRunTimeRelaysOut) {
+  qe::Engine e(Headless());
+  e.platform().SetScreenSize(1600, 1200);
+  Tree t(e.scene());
+  auto* scaler = t.canvas->GetComponent<qe::CanvasScaler>();
+  scaler->matchWidthOrHeight = 0;
+  ExpectRect(t.panel->GetComponent<qe::RectTransform>()->ScreenRect(), {1180, 980, 400, 200},
+             "before");
+  scaler->SetReferenceResolution(400, 300);  // scale 4, canvas 400 x 300 units
+  ExpectRect(t.panel->GetComponent<qe::RectTransform>()->ScreenRect(), {760, 760, 800, 400},
+             "after");
+  // The screen changing size is followed too.
+  e.platform().SetScreenSize(800, 600);
+  ExpectRect(t.panel->GetComponent<qe::RectTransform>()->ScreenRect(), {380, 380, 400, 200},
+             "smaller screen");
+}
+
+TEST(UILayout, TextScaleIsAWholeMultipleOfTheFontCell) {
+  qe::Engine e(Headless());
+  Tree t(e.scene());
+  auto& text = t.inner->AddComponent<qe::UIText>();
+  struct Case {
+    int sw, sh, fontSize, want;
+  };
+  // Reference 800 x 600, match 0.5.
+  const Case cases[] = {{800, 600, 16, 1},   {1280, 720, 16, 1},  {1600, 1200, 16, 2},
+                        {2400, 1800, 16, 3}, {1600, 1200, 24, 3}, {400, 300, 16, 1}};
+  for (const Case& c : cases) {
+    e.platform().SetScreenSize(c.sw, c.sh);
+    text.fontSize = c.fontSize;
+    EXPECT_EQ(text.PixelScale(), c.want) << c.sw << "x" << c.sh << " size " << c.fontSize;
+  }
+}
+
+TEST(UILayout, ElementDefsBuildTheTreeOrNameWhatIsMissing) {
+  qe::Engine e(Headless());
+  e.platform().SetScreenSize(800, 600);
+  qe::UIElementDef root;
+  root.name = "HUD";
+  root.canvas = qe::UICanvasDef{};
+  qe::UIElementDef label;
+  label.name = "Score";
+  label.anchorMin = label.anchorMax = label.pivot = {0, 1};
+  label.position = {8, -8};
+  label.size = {120, 20};
+  label.text = qe::UITextDef{};
+  label.text->text = "0";
+  root.children.push_back(label);
+  std::string err;
+  auto hud = qe::CreateUIElement(e.scene(), root, &err);
+  ASSERT_TRUE(hud) << err;
+  auto score = e.scene().Find("Score");
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->parent(), hud);
+  ExpectRect(score->GetComponent<qe::RectTransform>()->ScreenRect(), {8, 572, 120, 20}, "def");
+  EXPECT_EQ(score->GetComponent<qe::UIText>()->text, "0");
+
+  qe::UIElementDef orphan;
+  orphan.name = "Lost";
+  orphan.parent = "NoSuchPanel";
+  EXPECT_FALSE(qe::CreateUIElement(e.scene(), orphan, &err));
+  EXPECT_NE(err.find("NoSuchPanel"), std::string::npos) << err;
+
+  qe::UIElementDef pic;
+  pic.name = "Pic";
+  pic.image = qe::UIImageDef{};
+  pic.image->sprite = "missing_sprite";
+  EXPECT_FALSE(qe::CreateUIElement(e.scene(), pic, &err, hud));
+  EXPECT_NE(err.find("missing_sprite"), std::string::npos) << err;
+
+  qe::UIElementDef bad;
+  bad.name = "Bad";
+  bad.button = qe::UIButtonDef{};
+  bad.button->onClick = {"ChangeGUIState(20"};
+  EXPECT_FALSE(qe::CreateUIElement(e.scene(), bad, &err, hud));
+  EXPECT_NE(err.find("Bad"), std::string::npos) << err;
+  EXPECT_FALSE(e.scene().FindActive("Bad"));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Unifont text: rendering Chinese into a frame, line breaking, the render cache, errors.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+
+namespace {
+
+struct Frame {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;  // ABGR8888: R in the low byte
+  uint32_t at(int x, int yUp) const { return px[(h - 1 - yUp) * w + x]; }
+};
+
+Frame Grab(qe::Engine& e) {
+  e.Render();
+  Frame f;
+  f.w = e.backend()->width();
+  f.h = e.backend()->height();
+  f.px.resize(static_cast<size_t>(f.w) * f.h);
+  EXPECT_EQ(SDL_RenderReadPixels(e.backend()->renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                 f.px.data(), f.w * 4),
+            0)
+      << SDL_GetError();
+  return f;
+}
+
+struct TextScene {
+  qe::Engine e;
+  qe::UIText* text = nullptr;
+  explicit TextScene(int w = 320, int h = 240)
+      : e([&] {
+          qe::EngineConfig c;
+          c.headless = true;
+          c.seed = 1;
+          c.width = w;
+          c.height = h;
+          return c;
+        }()) {
+    std::string err;
+    EXPECT_TRUE(e.Open(&err)) << err;
+    auto canvas = e.scene().CreateObject("Canvas");
+    canvas->AddComponent<qe::Canvas>();
+    auto label = e.scene().CreateObject("Label", canvas);
+    auto& rt = label->AddComponent<qe::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {10, 10};
+    rt.sizeDelta = {200, 100};
+    text = &label->AddComponent<qe::UIText>();
+  }
+};
+
+TEST(UIText, ChineseRendersCrispPixelsInsideItsRect) {
+  TextScene s;
+  s.text->text = "你好，钓鱼";
+  s.text->color = qe::Color::From8(255, 255, 0);
+  Frame f = Grab(s.e);
+  int lit = 0, outside = 0;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < f.h; ++y)
+    for (int x = 0; x < f.w; ++x) {
+      uint32_t p = f.at(x, y) & 0x00FFFFFF;
+      if (p == 0) continue;
+      colours.insert(p);
+      bool in = x >= 10 && x < 210 && y >= 10 && y < 110;
+      (in ? lit : outside)++;
+    }
+  EXPECT_GT(lit, 100) << "five glyphs should light many pixels";
+  EXPECT_EQ(outside, 0);
+  // Top-aligned: the first line sits in the top 16 pixels of the rect.
+  int topRows = 0;
+  for (int y = 94; y < 110; ++y)
+    for (int x = 10; x < 210; ++x) topRows += (f.at(x, y) & 0x00FFFFFF) != 0;
+  EXPECT_EQ(topRows, lit);
+  // A bitmap font at its own size: every lit pixel is the full text colour.
+  EXPECT_EQ(colours, std::set<uint32_t>{0x0000FFFF}) << colours.size() << " colours";
+}
+
+TEST(UIText, ScaledTextUsesWholePixelBlocksAndOutlineSurroundsIt) {
+  TextScene s(800, 600);
+  auto canvas = s.e.scene().Find("Canvas");
+  canvas->AddComponent<qe::CanvasScaler>().referenceResolution = {400, 300};  // scale 2
+  s.text->text = "钓";
+  ASSERT_EQ(s.text->PixelScale(), 2);
+  Frame plain = Grab(s.e);
+  int lit = 0;
+  for (int y = 0; y < plain.h; ++y)
+    for (int x = 0; x < plain.w; ++x)
+      if (plain.at(x, y) & 0x00FFFFFF) {
+        ++lit;
+        // Each font pixel is a 2 x 2 block aligned to the rect's corner at (20, 20).
+        int bx = x - (x - 20) % 2, by = y - (y - 20) % 2;
+        EXPECT_TRUE(plain.at(bx, by) & plain.at(bx + 1, by) & plain.at(bx, by + 1) &
+                    plain.at(bx + 1, by + 1) & 0x00FFFFFF)
+            << x << "," << y;
+      }
+  EXPECT_GT(lit, 0);
+  EXPECT_EQ(lit % 4, 0);
+
+  s.text->effect = qe::TextEffect::Outline;
+  s.text->effectColor = qe::Color::From8(255, 0, 0);
+  Frame outlined = Grab(s.e);
+  int white = 0, red = 0;
+  for (uint32_t p : outlined.px) {
+    p &= 0x00FFFFFF;
+    white += p == 0x00FFFFFF;
+    red += p == 0x000000FF;
+  }
+  EXPECT_EQ(white, lit);
+  EXPECT_GT(red, lit / 2);
+}
+
+TEST(UIText, LinesBreakAtSpacesAndBetweenChineseCharacters) {
+  qe::Font font;
+  std::string err;
+  ASSERT_TRUE(font.Load(&err)) << err;
+  ASSERT_EQ(font.lineHeight(), 16);
+  ASSERT_EQ(font.TextWidth("a"), 8);
+  ASSERT_EQ(font.TextWidth("鱼"), 16);
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"catch a trout", 80, {"catch a", "trout"}},
+      {"catch a trout", 0, {"catch a trout"}},
+      {"line one\nline two", 0, {"line one", "line two"}},
+      {"钓鱼很好玩", 32, {"钓鱼", "很好", "玩"}},
+      // The comma never starts a line: it goes with the character before it.
+      {"你好，钓鱼", 32, {"你", "好，", "钓鱼"}},
+      {"「钓鱼」", 48, {"「钓", "鱼」"}},
+      // A word wider than the line is split between letters.
+      {"abcdefghij", 32, {"abcd", "efgh", "ij"}},
+      {"鱼 fish", 64, {"鱼 fish"}},
+      {"", 64, {""}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(font.WrapLines(c.text, c.width), c.lines) << c.text << " @" << c.width;
+}
+
+TEST(UIText, UnchangedTextIsNotRenderedAgain) {
+  TextScene s;
+  s.text->text = "鳟鱼 12";
+  s.e.StepOnce();
+  Grab(s.e);
+  uint64_t first = s.e.ui().font().renderCount();
+  EXPECT_EQ(first, 1u);
+  for (int i = 0; i < 5; ++i) {
+    s.e.StepOnce();
+    Grab(s.e);
+  }
+  EXPECT_EQ(s.e.ui().font().renderCount(), first);
+  s.text->text = "鳟鱼 13";
+  Grab(s.e);
+  EXPECT_EQ(s.e.ui().font().renderCount(), first + 1);
+  // Text nobody draws any more is let go after a while.
+  s.text->text.clear();
+  for (int i = 0; i < 700; ++i) s.e.StepOnce();
+  EXPECT_EQ(s.e.ui().font().cachedRuns(), 0u);
+}
+
+TEST(UIText, ImmediateLabelIsDrawnForOneFrameOnTop) {
+  TextScene s;
+  // A panel the label must draw over.
+  auto panel = s.e.scene().CreateObject("Panel", s.e.scene().Find("Canvas"));
+  panel->AddComponent<qe::RectTransform>().Stretch();
+  panel->AddComponent<qe::UIImage>().color = qe::Color::From8(0, 0, 255);
+  s.e.Frame(1.0f / 60);
+  s.e.ui().Label({100, 100, 100, 20}, "鱼", qe::Color::From8(0, 255, 0));
+  Frame with = Grab(s.e);
+  int green = 0;
+  for (uint32_t p : with.px) green += (p & 0x00FFFFFF) == 0x0000FF00;
+  EXPECT_GT(green, 10);
+  s.e.Frame(1.0f / 60);
+  Frame after = Grab(s.e);
+  green = 0;
+  for (uint32_t p : after.px) green += (p & 0x00FFFFFF) == 0x0000FF00;
+  EXPECT_EQ(green, 0);
+}
+
+TEST(UIText, MissingFontNamesTheFile) {
+  qe::Font font;
+  font.SetPath("/nonexistent/fonts/quill.otf");
+  std::string err;
+  EXPECT_FALSE(font.Load(&err));
+  EXPECT_NE(err.find("/nonexistent/fonts/quill.otf"), std::string::npos) << err;
+  EXPECT_TRUE(font.WrapLines("a b", 8).size() >= 1);  // still safe to ask
+}
+
+}  // namespace
