@@ -49,6 +49,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
 
 Engine::~Engine() {
   if (backend_) backend_->AttachAudio(nullptr);
+  // Objects leave while every module (and the scene itself) can still be reached.
+  scene_->DestroyAll();
   scene_.reset();
   ui_.reset();
   renderer_.reset();

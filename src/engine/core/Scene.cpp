@@ -9,7 +9,9 @@ Scene::Scene(Engine* engine) : engine_(engine) {
   components_.emplace_back();
 }
 
-Scene::~Scene() {
+Scene::~Scene() { DestroyAll(); }
+
+void Scene::DestroyAll() {
   for (auto& r : std::vector<ObjectRef>(roots_)) Destroy(r);
   FlushDestroyed();
 }
@@ -202,7 +204,7 @@ void Scene::Release(GameObject& g) {
   for (auto& ch : std::vector<ObjectRef>(g.children_))
     if (GameObject* c = ch.get()) Release(*c);
   for (auto& c : g.components_) {
-    if (onComponentDestroyed) onComponentDestroyed(*c);
+    for (auto& observer : destroyObservers_) observer(*c);
     ComponentSlot& s = components_[c->slot_];
     s.ptr = nullptr;
     ++s.generation;

@@ -77,8 +77,13 @@ class Scene {
   void OnReparented(GameObject& obj, ObjectRef oldParent);
   void MarkOrderDirty() { orderDirty_ = true; }
 
-  // Observers the engine modules (physics, UI) use to track component lifetimes.
-  std::function<void(Component&)> onComponentDestroyed;
+  // Engine modules (physics, UI) watch components leave: every observer hears about every
+  // component just before it is freed, whether or not it ever woke.
+  void AddDestroyObserver(std::function<void(Component&)> observer) {
+    destroyObservers_.push_back(std::move(observer));
+  }
+  // Destroys every object now, with the usual callbacks (used when the engine shuts down).
+  void DestroyAll();
 
  private:
   struct ObjectSlot {
@@ -108,6 +113,7 @@ class Scene {
   mutable std::vector<GameObject*> order_;
   mutable bool orderDirty_ = true;
   bool suspendLifecycle_ = false;  // while a copy is assembled
+  std::vector<std::function<void(Component&)>> destroyObservers_;
 };
 
 }  // namespace qe
