@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "engine/ComponentLoaders.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -31,6 +33,7 @@ std::string FindAssetRoot(const std::string& configured) {
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
     : config_(std::move(config)), backend_(std::move(backend)) {
+  RegisterEngineComponentLoaders();
   random_.Seed(config_.seed ? *config_.seed
                             : static_cast<uint64_t>(
                                   std::chrono::steady_clock::now().time_since_epoch().count()));

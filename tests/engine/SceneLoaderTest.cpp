@@ -3,6 +3,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 
@@ -104,6 +106,47 @@ TEST_F(SceneLoaderFixture, ErrorsNameFileAndLine) {
     std::string e = LoadError(c.text);
     EXPECT_EQ(e.rfind(c.message, 0), 0u) << c.text << "\n -> " << e;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLoaderFixture, EngineComponentsLoadFromTheirDefinitions) {
+  std::string err;
+  ASSERT_TRUE(engine.Open(&err)) << err;
+  qe::SceneLoader::Load(engine, qe::JsonDocument::Parse(R"json({"objects": [
+    {"name": "Reeds", "position": [1, 1], "components": [
+      {"type": "SpriteRenderer", "sprite": "demo/tiles.pxl#reeds", "sortingOrder": 4},
+      {"type": "PolygonCollider2D", "isTrigger": true,
+       "points": [[0, 0], [1, 0], [1, 1], [0.5, 0.2], [0, 1]]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform", "stretch": true}],
+     "children": [
+       {"name": "OK", "components": [
+         {"type": "RectTransform", "anchor": [0.5, 0.5], "size": [120, 40]},
+         {"type": "UIImage", "color": "#d8c49a"},
+         {"type": "UIButton", "onClick": ["Nothing()"]}]}]}
+  ]})json",
+                                                        "scenes/test.json"));
+  auto reeds = engine.scene().Find("Reeds");
+  auto* sr = reeds->GetComponent<qe::SpriteRenderer>();
+  ASSERT_NE(sr, nullptr);
+  EXPECT_TRUE(sr->sprite && sr->sprite->valid());
+  EXPECT_EQ(sr->sortingOrder, 4);
+  auto* poly = reeds->GetComponent<qe::PolygonCollider2D>();
+  ASSERT_NE(poly, nullptr);
+  EXPECT_TRUE(poly->OverlapPoint({1.2f, 1.1f}));
+  EXPECT_FALSE(poly->OverlapPoint({1.5f, 1.8f})) << "the notch of the concave outline";
+  EXPECT_TRUE(engine.ui().ClickButton("OK"));
+
+  EXPECT_EQ(LoadError("{\"objects\": [{\"name\": \"A\", \"components\": [\n"
+                      "{\"type\": \"SpriteRenderer\", \"sortingOrdr\": 1}]}]}"),
+            "maps/test.json:2: SpriteRenderer has no setting \"sortingOrdr\"");
+  std::string missing = LoadError(
+      "{\"objects\": [{\"name\": \"A\", \"components\": [\n"
+      "{\"type\": \"SpriteRenderer\",\n \"sprite\": \"demo/nothing.pxl#x\"}]}]}");
+  EXPECT_EQ(missing.rfind("maps/test.json:3: ", 0), 0u) << missing;
+  EXPECT_NE(missing.find("nothing.pxl"), std::string::npos) << missing;
 }
 
 }  // namespace

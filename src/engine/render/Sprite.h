@@ -26,6 +26,8 @@ class Texture {
   SDL_Surface* surface() const { return surface_; }
   // The GPU copy for this renderer, made on first use (and again if the renderer changes).
   SDL_Texture* ForRenderer(SDL_Renderer* r);
+  // Drops every texture's GPU copy made for r, before r itself is destroyed.
+  static void ReleaseCopiesFor(SDL_Renderer* r);
 
  private:
   SDL_Surface* surface_ = nullptr;
