@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace demo {
@@ -52,11 +53,15 @@ void DemoController::FixedUpdate() {
   if (!body) return;
   qe::Input& in = engine().input();
   qe::Vec2 dir{in.GetAxisRaw("Horizontal"), in.GetAxisRaw("Vertical")};
+  if (auto* stick = joystick.get()) dir = stick->value();
   if (dir.SqrLength() > 1) dir = dir.Normalized();
   body->SetVelocity(dir * walkSpeed);
-  if (auto* sr = body->gameObject().GetComponent<qe::SpriteRenderer>()) {
+  qe::GameObject& g = body->gameObject();
+  if (auto* sr = g.GetComponent<qe::SpriteRenderer>()) {
     if (dir.x != 0) sr->flipX = dir.x < 0;
+    sr->sortingOrder = static_cast<int>(-g.transform().position().y * 100);
   }
+  if (auto* anim = g.GetComponent<qe::Animator>()) anim->SetBool("isWalking", dir.SqrLength() > 0);
 }
 
 void DemoController::Update() {

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/UIText.h"
+#include "engine/ui/VirtualJoystick.h"
 
 namespace demo {
 
@@ -19,6 +20,7 @@ class DemoController : public qe::ComponentOf<DemoController> {
   qe::Ref<qe::LineRenderer> rod;
   qe::Ref<qe::LineRenderer> line;
   qe::Ref<qe::UIText> counterText;
+  qe::Ref<qe::VirtualJoystick> joystick;  // the phone set-up only
   qe::AudioClipPtr splash;
   qe::AudioClipPtr click;
 

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIElementDef.h"
 #include "engine/ui/UIText.h"
+#include "engine/ui/VirtualJoystick.h"
 
 namespace demo {
 
@@ -146,6 +147,28 @@ bool BuildInterface(qe::Engine& e, std::string* error) {
   counter.text->text = "";
 
   canvas.children = {title, hint, counter, button};
+  if (e.platform().isPhone()) {
+    hint.text->text = "拖动左下角的摇杆走动，点击按钮抛竿";
+    canvas.children[1] = hint;
+    qe::UIElementDef stick;
+    stick.name = "Demo Joystick";
+    stick.anchorMin = stick.anchorMax = {0, 0};
+    stick.pivot = {0, 0};
+    stick.position = {24, 24};
+    stick.size = {128, 128};
+    stick.image = qe::UIImageDef{};
+    stick.image->sprite = "demo/ui.pxl#joystick_base";
+    stick.joystick = qe::UIJoystickDef{};
+    stick.joystick->knob = "Demo Joystick Knob";
+    qe::UIElementDef knob;
+    knob.name = "Demo Joystick Knob";
+    knob.size = {56, 56};
+    knob.image = qe::UIImageDef{};
+    knob.image->sprite = "demo/ui.pxl#joystick_knob";
+    knob.image->raycastTarget = false;
+    stick.children.push_back(knob);
+    canvas.children.push_back(stick);
+  }
   return static_cast<bool>(qe::CreateUIElement(e.scene(), canvas, error, {}, sprites));
 }
 
@@ -198,6 +221,8 @@ bool BuildDemoScene(qe::Engine& engine, std::string* error) {
     demo.line = qe::MakeRef(line);
     if (auto c = engine.scene().Find("Cast Counter"))
       if (auto* t = c->GetComponent<qe::UIText>()) demo.counterText = qe::MakeRef(*t);
+    if (auto j = engine.scene().Find("Demo Joystick"))
+      if (auto* stick = j->GetComponent<qe::VirtualJoystick>()) demo.joystick = qe::MakeRef(*stick);
     demo.splash = MakeSplashSound(engine.random());
     demo.click = MakeClickSound();
     engine.registry().Register(demo.baseRef(), DemoController::Type());

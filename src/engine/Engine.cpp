@@ -5,6 +5,8 @@
 #include "engine/ComponentLoaders.h"
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace qe {
@@ -142,12 +144,31 @@ bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
   return ok;
 }
 
+void Engine::SaveScreenshotToDataDirectory() {
+  std::filesystem::path dir = std::filesystem::path(platform_.dataDirectory()) / "screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  std::string path = (dir / ("quillmere-" + std::string(stamp) + "-" +
+                             std::to_string(time_.frameCount()) + ".png"))
+                         .string();
+  std::string error;
+  if (SaveScreenshot(path, &error))
+    std::printf("quillmere: screenshot saved to %s\n", path.c_str());
+  else
+    std::fprintf(stderr, "quillmere: screenshot failed: %s\n", error.c_str());
+  std::fflush(stdout);
+}
+
 void Engine::Run() {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   double accumulator = 0;
   while (!platform_.quitRequested()) {
     if (!backend_->PollEvents(input_)) break;
+    if (backend_->TakeScreenshotRequest()) SaveScreenshotToDataDirectory();
     auto now = clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;

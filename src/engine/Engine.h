@@ -54,6 +54,9 @@ class Engine {
   // Draws the current frame into the backend's target.
   void Render();
   bool SaveScreenshot(const std::string& path, std::string* error);
+  // The screenshot key: a time-stamped PNG under the data directory's "screenshots" folder;
+  // the path (or the reason it failed) is printed.
+  void SaveScreenshotToDataDirectory();
 
   Scene& scene() { return *scene_; }
   Time& time() { return time_; }

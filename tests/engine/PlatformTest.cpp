@@ -148,3 +148,32 @@ TEST(Input, AxesFromKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Input, KeyTapShorterThanAFrameIsSeenOnce) {
+  qe::Input in;
+  in.KeyEvent(qe::Key::Escape, true);
+  in.KeyEvent(qe::Key::Escape, false);
+  in.BeginFrame(1 / 60.f);
+  EXPECT_TRUE(in.GetKeyDown(qe::Key::Escape));
+  EXPECT_TRUE(in.GetKey(qe::Key::Escape));
+  EXPECT_TRUE(in.GetKeyUp(qe::Key::Escape));
+  in.EndFrame();
+  in.BeginFrame(1 / 60.f);
+  EXPECT_FALSE(in.GetKeyDown(qe::Key::Escape));
+  EXPECT_FALSE(in.GetKey(qe::Key::Escape));
+  // Held across frames: down once, held throughout, up once.
+  in.KeyEvent(qe::Key::Space, true);
+  in.BeginFrame(1 / 60.f);
+  EXPECT_TRUE(in.GetKeyDown(qe::Key::Space));
+  in.BeginFrame(1 / 60.f);
+  EXPECT_FALSE(in.GetKeyDown(qe::Key::Space));
+  EXPECT_TRUE(in.GetKey(qe::Key::Space));
+  in.KeyEvent(qe::Key::Space, false);
+  in.BeginFrame(1 / 60.f);
+  EXPECT_TRUE(in.GetKeyUp(qe::Key::Space));
+  EXPECT_FALSE(in.GetKey(qe::Key::Space));
+}
+
+}  // namespace

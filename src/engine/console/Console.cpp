@@ -108,7 +108,7 @@ bool Console::RunLine(const std::string& raw, int n) {
       if (!argc(2) || (w[1] != "down" && w[1] != "up"))
         return Error(n, "usage: key down|up NAME");
       auto k = KeyFromName(w[2]);
-      if (!k || *k == Key::F11)
+      if (!k)
         return Error(n, "unknown key '" + w[2] +
                             "' (W A S D Up Down Left Right Space Escape)");
       input.KeyEvent(*k, w[1] == "down");

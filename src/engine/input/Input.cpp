@@ -7,7 +7,7 @@ namespace qe {
 
 namespace {
 constexpr const char* kKeyNames[] = {"W",    "A",     "S",    "D",     "Up",    "Down",
-                                     "Left", "Right", "Space", "Escape", "F11"};
+                                     "Left", "Right", "Space", "Escape"};
 constexpr float kAxisSensitivity = 3.0f;  // units per second towards the pressed direction
 constexpr float kAxisGravity = 3.0f;      // units per second back to rest
 }  // namespace
@@ -31,6 +31,7 @@ std::optional<TouchPhase> TouchPhaseFromName(std::string_view n) {
 
 void Input::KeyEvent(Key k, bool down) {
   keys_[Index(k)] = down;
+  (down ? pendingDown_ : pendingUp_)[Index(k)] = true;
 }
 
 void Input::MouseButtonEvent(bool down, Vec2 screen) {
@@ -65,6 +66,10 @@ void Input::TouchEvent(int fingerId, TouchPhase phase, Vec2 screen) {
 }
 
 void Input::BeginFrame(float dt) {
+  downThisFrame_ = pendingDown_;
+  upThisFrame_ = pendingUp_;
+  pendingDown_.fill(false);
+  pendingUp_.fill(false);
   mousePressedThisFrame_ = pendingPress_;
   mouseReleasedThisFrame_ = pendingRelease_;
   pendingPress_ = pendingRelease_ = false;
@@ -106,7 +111,6 @@ void Input::BeginFrame(float dt) {
 }
 
 void Input::EndFrame() {
-  prevKeys_ = keys_;
   mousePressedThisFrame_ = mouseReleasedThisFrame_ = false;
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;

@@ -12,7 +12,7 @@
 
 namespace qe {
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, F11, Count };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Count };
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key k);
 
@@ -41,9 +41,10 @@ class Input {
   void BeginFrame(float dt);
   void EndFrame();
 
-  bool GetKey(Key k) const { return keys_[Index(k)]; }
-  bool GetKeyDown(Key k) const { return keys_[Index(k)] && !prevKeys_[Index(k)]; }
-  bool GetKeyUp(Key k) const { return !keys_[Index(k)] && prevKeys_[Index(k)]; }
+  // Held now, or pressed since the last frame began (a tap shorter than a frame still counts).
+  bool GetKey(Key k) const { return keys_[Index(k)] || downThisFrame_[Index(k)]; }
+  bool GetKeyDown(Key k) const { return downThisFrame_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return upThisFrame_[Index(k)]; }
 
   bool GetMouseButtonDown() const { return mousePressedThisFrame_; }
   bool GetMouseButton() const { return mouseHeld_ || mousePressedThisFrame_; }
@@ -63,8 +64,10 @@ class Input {
   float RawAxis(bool negative, bool positive) const {
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
   }
-  std::array<bool, static_cast<size_t>(Key::Count)> keys_{};
-  std::array<bool, static_cast<size_t>(Key::Count)> prevKeys_{};
+  using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
+  KeySet keys_{};
+  KeySet pendingDown_{}, pendingUp_{};      // events since the last frame began
+  KeySet downThisFrame_{}, upThisFrame_{};
 
   bool mouseHeld_ = false;
   bool mousePressedThisFrame_ = false;

@@ -39,6 +39,8 @@ class Backend {
   // sounds on silently with the game clock, so they still end.
   virtual bool audioRunning() const = 0;
   virtual void ToggleFullscreen() {}
+  // True once after the player pressed the screenshot key (F12).
+  virtual bool TakeScreenshotRequest() { return false; }
 };
 
 std::unique_ptr<Backend> MakeSdlBackend();

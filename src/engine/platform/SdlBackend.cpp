@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Input.h"
@@ -24,7 +25,6 @@ std::optional<Key> MapKey(SDL_Keycode k) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_SPACE: return Key::Space;
     case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_F11: return Key::F11;
     default: return std::nullopt;
   }
 }
@@ -93,6 +93,7 @@ class SdlBackend final : public Backend {
           if (down && (e.key.keysym.sym == SDLK_F11 ||
                        (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
             ToggleFullscreen();
+          if (down && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
           if (k) input.KeyEvent(*k, down);
           break;
         }
@@ -120,6 +121,8 @@ class SdlBackend final : public Backend {
     }
     return keepRunning;
   }
+
+  bool TakeScreenshotRequest() override { return std::exchange(screenshotRequested_, false); }
 
   bool audioRunning() const override { return audioDevice_ != 0; }
 
@@ -170,6 +173,7 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_AudioDeviceID audioDevice_ = 0;
+  bool screenshotRequested_ = false;
   AudioMixer* mixer_ = nullptr;
   int width_ = 0, height_ = 0, windowW_ = 0, windowH_ = 0;
 };
