@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace demo {
@@ -30,7 +30,9 @@ const qe::TypeInfo* DemoController::Type() {
   return &info;
 }
 
-void DemoController::Start() { UpdateCounter(); }
+void DemoController::Start() {
+  UpdateCounter();
+}
 
 void DemoController::CastFly() {
   ++casts;

@@ -23,10 +23,12 @@ constexpr float kTile = 0.16f;
 constexpr int kGroundLayer = 0, kPropLayer = 1;
 
 // Objects on the prop layer are drawn front to back by height.
-int DepthOrder(float y) { return static_cast<int>(-y * 100); }
+int DepthOrder(float y) {
+  return static_cast<int>(-y * 100);
+}
 
-qe::ObjectRef Sprite(qe::Engine& e, const std::string& name, const std::string& sprite,
-                     qe::Vec2 at, int layer, int order, qe::ObjectRef parent) {
+qe::ObjectRef Sprite(qe::Engine& e, const std::string& name, const std::string& sprite, qe::Vec2 at,
+                     int layer, int order, qe::ObjectRef parent) {
   qe::ObjectRef o = e.scene().CreateObject(name, parent);
   o->transform().setPosition(at);
   auto& sr = o->AddComponent<qe::SpriteRenderer>();
@@ -37,7 +39,8 @@ qe::ObjectRef Sprite(qe::Engine& e, const std::string& name, const std::string& 
 }
 
 void BuildGround(qe::Engine& e) {
-  auto water = qe::AnimatorController::LoadFile(e.AssetPath("demo/water.json"), e.renderer().sprites());
+  auto water =
+      qe::AnimatorController::LoadFile(e.AssetPath("demo/water.json"), e.renderer().sprites());
   qe::ObjectRef ground = e.scene().CreateObject("Ground");
   for (int y = 0; y < kTilesY; ++y)
     for (int x = 0; x < kTilesX; ++x) {

@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <mutex>
 
+#include "engine/ComponentLoaders.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/ComponentLoaders.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -37,8 +37,7 @@ void CheckKeys(const Json& def, LoadContext& ctx, std::initializer_list<const ch
     if (key == "type" || key == "comment") continue;
     bool ok = false;
     for (const char* a : allowed) ok = ok || key == a;
-    if (!ok)
-      ctx.Fail(value, def["type"].get<std::string>() + " has no setting \"" + key + "\"");
+    if (!ok) ctx.Fail(value, def["type"].get<std::string>() + " has no setting \"" + key + "\"");
   }
 }
 
@@ -94,17 +93,18 @@ void ColliderCommon(const Json& def, LoadContext& ctx, ColliderDef& c) {
 }
 
 void Register() {
-  SceneLoader::RegisterLoader("SpriteRenderer", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"sprite", "color", "flipX", "flipY", "sortingLayer", "sortingOrder"});
-    const JsonDocument& d = ctx.doc();
-    auto& sr = g.AddComponent<SpriteRenderer>();
-    sr.sprite = SpriteAt(def, "sprite", ctx);
-    sr.color = d.ColorValue(def, "color", sr.color);
-    sr.flipX = d.Bool(def, "flipX", false);
-    sr.flipY = d.Bool(def, "flipY", false);
-    sr.sortingLayer = d.Int(def, "sortingLayer", 0);
-    sr.sortingOrder = d.Int(def, "sortingOrder", 0);
-  });
+  SceneLoader::RegisterLoader(
+      "SpriteRenderer", [](GameObject& g, const Json& def, LoadContext& ctx) {
+        CheckKeys(def, ctx, {"sprite", "color", "flipX", "flipY", "sortingLayer", "sortingOrder"});
+        const JsonDocument& d = ctx.doc();
+        auto& sr = g.AddComponent<SpriteRenderer>();
+        sr.sprite = SpriteAt(def, "sprite", ctx);
+        sr.color = d.ColorValue(def, "color", sr.color);
+        sr.flipX = d.Bool(def, "flipX", false);
+        sr.flipY = d.Bool(def, "flipY", false);
+        sr.sortingLayer = d.Int(def, "sortingLayer", 0);
+        sr.sortingOrder = d.Int(def, "sortingOrder", 0);
+      });
 
   SceneLoader::RegisterLoader("Animator", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx, {"controller", "speed"});
@@ -113,8 +113,8 @@ void Register() {
     Engine& e = ctx.engine();
     std::shared_ptr<const AnimatorController> controller;
     try {
-      controller = AnimatorController::LoadFile(e.renderer().sprites().ResolvePath(path.get<std::string>()),
-                                                e.renderer().sprites());
+      controller = AnimatorController::LoadFile(
+          e.renderer().sprites().ResolvePath(path.get<std::string>()), e.renderer().sprites());
     } catch (const AssetError& err) {
       ctx.Fail(path, err.what());
     }
@@ -131,8 +131,9 @@ void Register() {
   });
 
   SceneLoader::RegisterLoader("LineRenderer", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"startWidth", "endWidth", "startColor", "endColor", "color", "sortingLayer",
-                         "sortingOrder", "useWorldSpace", "points"});
+    CheckKeys(def, ctx,
+              {"startWidth", "endWidth", "startColor", "endColor", "color", "sortingLayer",
+               "sortingOrder", "useWorldSpace", "points"});
     const JsonDocument& d = ctx.doc();
     auto& l = g.AddComponent<LineRenderer>();
     l.startWidth = d.Float(def, "startWidth", l.startWidth);
@@ -163,33 +164,37 @@ void Register() {
     g.AddComponent<Rigidbody2D>(rb);
   });
 
-  SceneLoader::RegisterLoader("BoxCollider2D", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"isTrigger", "offset", "friction", "restitution", "size"});
-    BoxColliderDef c;
-    ColliderCommon(def, ctx, c);
-    c.size = ctx.doc().Vector2(def, "size", c.size);
-    g.AddComponent<BoxCollider2D>(c);
-  });
+  SceneLoader::RegisterLoader(
+      "BoxCollider2D", [](GameObject& g, const Json& def, LoadContext& ctx) {
+        CheckKeys(def, ctx, {"isTrigger", "offset", "friction", "restitution", "size"});
+        BoxColliderDef c;
+        ColliderCommon(def, ctx, c);
+        c.size = ctx.doc().Vector2(def, "size", c.size);
+        g.AddComponent<BoxCollider2D>(c);
+      });
 
-  SceneLoader::RegisterLoader("CircleCollider2D", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"isTrigger", "offset", "friction", "restitution", "radius"});
-    CircleColliderDef c;
-    ColliderCommon(def, ctx, c);
-    c.radius = ctx.doc().Float(def, "radius", c.radius);
-    g.AddComponent<CircleCollider2D>(c);
-  });
+  SceneLoader::RegisterLoader(
+      "CircleCollider2D", [](GameObject& g, const Json& def, LoadContext& ctx) {
+        CheckKeys(def, ctx, {"isTrigger", "offset", "friction", "restitution", "radius"});
+        CircleColliderDef c;
+        ColliderCommon(def, ctx, c);
+        c.radius = ctx.doc().Float(def, "radius", c.radius);
+        g.AddComponent<CircleCollider2D>(c);
+      });
 
-  SceneLoader::RegisterLoader("PolygonCollider2D", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"isTrigger", "offset", "friction", "restitution", "points"});
-    PolygonColliderDef c;
-    ColliderCommon(def, ctx, c);
-    c.points = PointList(def, "points", ctx);
-    try {
-      g.AddComponent<PolygonCollider2D>(c);
-    } catch (const std::invalid_argument& e) {
-      ctx.Fail(def.contains("points") ? def["points"] : def, std::string("bad outline: ") + e.what());
-    }
-  });
+  SceneLoader::RegisterLoader(
+      "PolygonCollider2D", [](GameObject& g, const Json& def, LoadContext& ctx) {
+        CheckKeys(def, ctx, {"isTrigger", "offset", "friction", "restitution", "points"});
+        PolygonColliderDef c;
+        ColliderCommon(def, ctx, c);
+        c.points = PointList(def, "points", ctx);
+        try {
+          g.AddComponent<PolygonCollider2D>(c);
+        } catch (const std::invalid_argument& e) {
+          ctx.Fail(def.contains("points") ? def["points"] : def,
+                   std::string("bad outline: ") + e.what());
+        }
+      });
 
   SceneLoader::RegisterLoader("AudioSource", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx, {"volume", "loop", "playOnAwake", "pitch", "mute"});
@@ -214,18 +219,20 @@ void Register() {
     s.matchWidthOrHeight = ctx.doc().Float(def, "matchWidthOrHeight", s.matchWidthOrHeight);
   });
 
-  SceneLoader::RegisterLoader("RectTransform", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"anchorMin", "anchorMax", "anchor", "pivot", "position", "size", "stretch"});
-    const JsonDocument& d = ctx.doc();
-    auto& r = g.AddComponent<RectTransform>();
-    if (d.Bool(def, "stretch", false)) r.Stretch();
-    Vec2 anchor = d.Vector2(def, "anchor", r.anchorMin);
-    r.anchorMin = d.Vector2(def, "anchorMin", def.contains("anchor") ? anchor : r.anchorMin);
-    r.anchorMax = d.Vector2(def, "anchorMax", def.contains("anchor") ? anchor : r.anchorMax);
-    r.pivot = d.Vector2(def, "pivot", r.pivot);
-    r.anchoredPosition = d.Vector2(def, "position", r.anchoredPosition);
-    r.sizeDelta = d.Vector2(def, "size", r.sizeDelta);
-  });
+  SceneLoader::RegisterLoader(
+      "RectTransform", [](GameObject& g, const Json& def, LoadContext& ctx) {
+        CheckKeys(def, ctx,
+                  {"anchorMin", "anchorMax", "anchor", "pivot", "position", "size", "stretch"});
+        const JsonDocument& d = ctx.doc();
+        auto& r = g.AddComponent<RectTransform>();
+        if (d.Bool(def, "stretch", false)) r.Stretch();
+        Vec2 anchor = d.Vector2(def, "anchor", r.anchorMin);
+        r.anchorMin = d.Vector2(def, "anchorMin", def.contains("anchor") ? anchor : r.anchorMin);
+        r.anchorMax = d.Vector2(def, "anchorMax", def.contains("anchor") ? anchor : r.anchorMax);
+        r.pivot = d.Vector2(def, "pivot", r.pivot);
+        r.anchoredPosition = d.Vector2(def, "position", r.anchoredPosition);
+        r.sizeDelta = d.Vector2(def, "size", r.sizeDelta);
+      });
 
   SceneLoader::RegisterLoader("UIImage", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx, {"sprite", "color", "preserveAspect", "raycastTarget", "border"});
@@ -246,30 +253,34 @@ void Register() {
   });
 
   SceneLoader::RegisterLoader("UIText", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"text", "color", "fontSize", "alignment", "verticalAlignment", "wrap",
-                         "effect", "effectColor", "raycastTarget"});
+    CheckKeys(def, ctx,
+              {"text", "color", "fontSize", "alignment", "verticalAlignment", "wrap", "effect",
+               "effectColor", "raycastTarget"});
     const JsonDocument& d = ctx.doc();
     auto& t = g.AddComponent<UIText>();
     t.text = d.String(def, "text", "");
     t.color = d.ColorValue(def, "color", t.color);
     t.fontSize = d.Int(def, "fontSize", t.fontSize);
-    t.alignment = EnumAt(def, "alignment", ctx, TextAlign::Left,
-                         {{"left", TextAlign::Left}, {"center", TextAlign::Center},
-                          {"right", TextAlign::Right}});
+    t.alignment = EnumAt(
+        def, "alignment", ctx, TextAlign::Left,
+        {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
     t.verticalAlignment = EnumAt(def, "verticalAlignment", ctx, VerticalAlign::Top,
-                                 {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle},
+                                 {{"top", VerticalAlign::Top},
+                                  {"middle", VerticalAlign::Middle},
                                   {"bottom", VerticalAlign::Bottom}});
     t.wrap = d.Bool(def, "wrap", true);
     t.effect = EnumAt(def, "effect", ctx, TextEffect::None,
-                      {{"none", TextEffect::None}, {"shadow", TextEffect::Shadow},
+                      {{"none", TextEffect::None},
+                       {"shadow", TextEffect::Shadow},
                        {"outline", TextEffect::Outline}});
     t.effectColor = d.ColorValue(def, "effectColor", t.effectColor);
     t.raycastTarget = d.Bool(def, "raycastTarget", false);
   });
 
   SceneLoader::RegisterLoader("UIButton", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"interactable", "onClick", "normalColor", "highlightedColor",
-                         "pressedColor", "disabledColor"});
+    CheckKeys(def, ctx,
+              {"interactable", "onClick", "normalColor", "highlightedColor", "pressedColor",
+               "disabledColor"});
     const JsonDocument& d = ctx.doc();
     auto& b = g.AddComponent<UIButton>();
     b.interactable = d.Bool(def, "interactable", true);
@@ -283,33 +294,35 @@ void Register() {
     }
   });
 
-  SceneLoader::RegisterLoader("UIEventTrigger", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"onPointerEnter", "onPointerExit", "onPointerDown", "onPointerUp"});
-    auto& t = g.AddComponent<UIEventTrigger>();
-    const std::pair<const char*, UIEventTrigger::Event> events[] = {
-        {"onPointerEnter", UIEventTrigger::Event::PointerEnter},
-        {"onPointerExit", UIEventTrigger::Event::PointerExit},
-        {"onPointerDown", UIEventTrigger::Event::PointerDown},
-        {"onPointerUp", UIEventTrigger::Event::PointerUp}};
-    for (auto& [key, event] : events)
-      for (const std::string& text : StringList(def, key, ctx)) {
-        std::string err;
-        if (!t.AddBinding(event, text, &err)) ctx.Fail(def[key], err);
-      }
-  });
-
-  SceneLoader::RegisterLoader("VirtualJoystick", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"knob", "radius", "deadZone"});
-    auto& j = g.AddComponent<VirtualJoystick>();
-    j.radius = ctx.doc().Float(def, "radius", 0);
-    j.deadZone = ctx.doc().Float(def, "deadZone", 0);
-    if (def.contains("knob")) {
-      Ref<VirtualJoystick> self = MakeRef(j);
-      ctx.ResolveLater(def["knob"], ctx.doc().String(def, "knob", ""), [self](ObjectRef knob) {
-        if (auto* s = self.get()) s->knob = knob;
+  SceneLoader::RegisterLoader(
+      "UIEventTrigger", [](GameObject& g, const Json& def, LoadContext& ctx) {
+        CheckKeys(def, ctx, {"onPointerEnter", "onPointerExit", "onPointerDown", "onPointerUp"});
+        auto& t = g.AddComponent<UIEventTrigger>();
+        const std::pair<const char*, UIEventTrigger::Event> events[] = {
+            {"onPointerEnter", UIEventTrigger::Event::PointerEnter},
+            {"onPointerExit", UIEventTrigger::Event::PointerExit},
+            {"onPointerDown", UIEventTrigger::Event::PointerDown},
+            {"onPointerUp", UIEventTrigger::Event::PointerUp}};
+        for (auto& [key, event] : events)
+          for (const std::string& text : StringList(def, key, ctx)) {
+            std::string err;
+            if (!t.AddBinding(event, text, &err)) ctx.Fail(def[key], err);
+          }
       });
-    }
-  });
+
+  SceneLoader::RegisterLoader(
+      "VirtualJoystick", [](GameObject& g, const Json& def, LoadContext& ctx) {
+        CheckKeys(def, ctx, {"knob", "radius", "deadZone"});
+        auto& j = g.AddComponent<VirtualJoystick>();
+        j.radius = ctx.doc().Float(def, "radius", 0);
+        j.deadZone = ctx.doc().Float(def, "deadZone", 0);
+        if (def.contains("knob")) {
+          Ref<VirtualJoystick> self = MakeRef(j);
+          ctx.ResolveLater(def["knob"], ctx.doc().String(def, "knob", ""), [self](ObjectRef knob) {
+            if (auto* s = self.get()) s->knob = knob;
+          });
+        }
+      });
 }
 
 }  // namespace

@@ -80,11 +80,11 @@ bool Engine::Open(std::string* error) {
 
 void Engine::FixedStep() {
   // The fixed step, in this order:
-  scene_->RunPendingStarts();        // components created since the last pass start first
-  scene_->RunFixedUpdate();          // 1. every component's fixed-step routine
+  scene_->RunPendingStarts();             // components created since the last pass start first
+  scene_->RunFixedUpdate();               // 1. every component's fixed-step routine
   physics_->Step(Time::kFixedDeltaTime);  // 2. the physics step
-  physics_->DispatchContacts();      // 3. trigger enter, stay, leave, then collisions
-  scene_->FlushDestroyed();          // 4. deferred destruction
+  physics_->DispatchContacts();           // 3. trigger enter, stay, leave, then collisions
+  scene_->FlushDestroyed();               // 4. deferred destruction
   time_.EndFixedStep();
 }
 
@@ -93,9 +93,9 @@ void Engine::Frame(float dt) {
   input_.BeginFrame(dt);
   ui_->ProcessPointer();  // pointer events reach controls before the frame's updates
   scene_->RunPendingStarts();
-  scene_->RunUpdate();       // every component's frame routine
-  timers_.RunDue();          // timed routines resume after the updates
-  scene_->RunLateUpdate();   // the after-update routines
+  scene_->RunUpdate();      // every component's frame routine
+  timers_.RunDue();         // timed routines resume after the updates
+  scene_->RunLateUpdate();  // the after-update routines
   scene_->FlushDestroyed();
   if (backend_ && !backend_->headless()) {
     Render();

@@ -121,11 +121,12 @@ TEST_F(ConsoleFixture, FloatsPrintWithNineSignificantDigits) {
 
 TEST_F(ConsoleFixture, FindDumpAndMove) {
   EXPECT_EQ(Run("find \"Bait In Water\"\nfind Nobody\nmove Player 3 4\nfind Player\n"), 0);
-  EXPECT_EQ(out.str(),
-            "{\"name\":\"Bait In Water\",\"active\":false,\"activeInHierarchy\":false,\"x\":0.0,"
-            "\"y\":0.0}\n"
-            "null\n"
-            "{\"name\":\"Player\",\"active\":true,\"activeInHierarchy\":true,\"x\":3.0,\"y\":4.0}\n");
+  EXPECT_EQ(
+      out.str(),
+      "{\"name\":\"Bait In Water\",\"active\":false,\"activeInHierarchy\":false,\"x\":0.0,"
+      "\"y\":0.0}\n"
+      "null\n"
+      "{\"name\":\"Player\",\"active\":true,\"activeInHierarchy\":true,\"x\":3.0,\"y\":4.0}\n");
   EXPECT_EQ(Run("dump\n"), 0);
   EXPECT_NE(out.str().find("\"guiState\":10"), std::string::npos);
   EXPECT_NE(out.str().find("\"playerName\":\"钓鱼人\""), std::string::npos);
@@ -190,7 +191,8 @@ BinaryRun RunBinary(const std::string& args, const std::string& script = "") {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("quillmere-console-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::string cmd = std::string(QUILLMERE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args;
+  std::string cmd =
+      std::string(QUILLMERE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args;
   if (!script.empty()) {
     std::ofstream(dir / "script.txt") << script;
     cmd += " --script " + (dir / "script.txt").string();
@@ -210,7 +212,8 @@ BinaryRun RunBinary(const std::string& args, const std::string& script = "") {
 TEST(ConsoleBinary, OptionsAndExitStatuses) {
   auto help = RunBinary("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* opt : {"--headless", "--seed", "--data-dir", "--platform", "--screen", "--script"})
+  for (const char* opt :
+       {"--headless", "--seed", "--data-dir", "--platform", "--screen", "--script"})
     EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
 
   struct Case {

@@ -61,7 +61,7 @@ TEST_F(SceneLoaderFixture, BuildsObjectsChildrenAndFields) {
       {"name": "Exit", "active": false}
     ]}
   ]})",
-                                                                      "maps/test.json"));
+                                                                    "maps/test.json"));
   ASSERT_EQ(made.size(), 1u);
   EXPECT_FALSE(made[0]->activeSelf());
   auto warp = engine.scene().Find("Warp");

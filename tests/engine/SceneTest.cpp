@@ -106,7 +106,7 @@ TEST(Scene, LifecycleOrderAndInactiveObjectsWaitToAwake) {
   e.StepOnce();
   obj->SetActive(false);
   e.StepOnce();  // no updates while inactive
-  std::vector<std::string> want = {"p:Awake",  "p:OnEnable",   "p:Start",     "p:FixedUpdate",
+  std::vector<std::string> want = {"p:Awake",  "p:OnEnable",   "p:Start",    "p:FixedUpdate",
                                    "p:Update", "p:LateUpdate", "p:OnDisable"};
   EXPECT_EQ(log, want);
 }

@@ -30,11 +30,16 @@ bool ParseCount(const Scene& scene, const std::string& s, int& out) {
 
 nlohmann::json ToJson(const Value& v) {
   switch (TypeOf(v)) {
-    case ValueType::Bool: return std::get<bool>(v);
-    case ValueType::Int: return std::get<int>(v);
-    case ValueType::Float: return std::get<float>(v);
-    case ValueType::Double: return std::get<double>(v);
-    case ValueType::String: return std::get<std::string>(v);
+    case ValueType::Bool:
+      return std::get<bool>(v);
+    case ValueType::Int:
+      return std::get<int>(v);
+    case ValueType::Float:
+      return std::get<float>(v);
+    case ValueType::Double:
+      return std::get<double>(v);
+    case ValueType::String:
+      return std::get<std::string>(v);
     case ValueType::Vec2: {
       Vec2 p = std::get<Vec2>(v);
       return nlohmann::json::array({p.x, p.y});
@@ -56,11 +61,16 @@ nlohmann::json ToJson(const Value& v) {
 std::optional<int> Compare(const Value& a, const Value& b) {
   auto num = [](const Value& v) -> std::optional<double> {
     switch (TypeOf(v)) {
-      case ValueType::Int: return std::get<int>(v);
-      case ValueType::Float: return std::get<float>(v);
-      case ValueType::Double: return std::get<double>(v);
-      case ValueType::Bool: return std::get<bool>(v) ? 1 : 0;
-      default: return std::nullopt;
+      case ValueType::Int:
+        return std::get<int>(v);
+      case ValueType::Float:
+        return std::get<float>(v);
+      case ValueType::Double:
+        return std::get<double>(v);
+      case ValueType::Bool:
+        return std::get<bool>(v) ? 1 : 0;
+      default:
+        return std::nullopt;
     }
   };
   auto x = num(a), y = num(b);
@@ -105,12 +115,10 @@ bool Console::RunLine(const std::string& raw, int n) {
         return Error(n, "usage: step [N] with N a whole number of 0 or more");
       for (int i = 0; i < count && !engine_.platform().quitRequested(); ++i) engine_.StepOnce();
     } else if (cmd == "key") {
-      if (!argc(2) || (w[1] != "down" && w[1] != "up"))
-        return Error(n, "usage: key down|up NAME");
+      if (!argc(2) || (w[1] != "down" && w[1] != "up")) return Error(n, "usage: key down|up NAME");
       auto k = KeyFromName(w[2]);
       if (!k)
-        return Error(n, "unknown key '" + w[2] +
-                            "' (W A S D Up Down Left Right Space Escape)");
+        return Error(n, "unknown key '" + w[2] + "' (W A S D Up Down Left Right Space Escape)");
       input.KeyEvent(*k, w[1] == "down");
     } else if (cmd == "mouse") {
       Vec2 p;
@@ -124,14 +132,14 @@ bool Console::RunLine(const std::string& raw, int n) {
       Vec2 p;
       int id = 0;
       std::optional<TouchPhase> phase;
-      if (!argc(4) || !(phase = TouchPhaseFromName(w[1])) || !ParseCount(scene, w[2], id) || !point(3, p))
+      if (!argc(4) || !(phase = TouchPhaseFromName(w[1])) || !ParseCount(scene, w[2], id) ||
+          !point(3, p))
         return Error(n, "usage: touch began|moved|stationary|ended|cancelled ID X Y");
       input.TouchEvent(id, *phase, p);
     } else if (cmd == "click") {
       if (!argc(1)) return Error(n, "usage: click NAME");
       std::string name = Unquote(w[1]);
-      if (!engine_.ui().ClickButton(name))
-        return Error(n, "no active button named '" + name + "'");
+      if (!engine_.ui().ClickButton(name)) return Error(n, "no active button named '" + name + "'");
     } else if (cmd == "call") {
       if (w.size() < 2) return Error(n, "usage: call METHOD [ARGS...]");
       auto hits = engine_.registry().FindMethods(w[1]);
@@ -214,8 +222,9 @@ bool Console::RunLine(const std::string& raw, int n) {
         ok = (op == "==") == eq;
       } else {
         auto c = Compare(have, *want);
-        if (!c) return Error(n, "'" + op + "' needs a number field; " + w[1] + " is " +
-                                    ValueTypeName(f->field->type));
+        if (!c)
+          return Error(n, "'" + op + "' needs a number field; " + w[1] + " is " +
+                              ValueTypeName(f->field->type));
         ok = op == "<" ? *c < 0 : op == "<=" ? *c <= 0 : op == ">" ? *c > 0 : *c >= 0;
       }
       if (ok) {
@@ -239,7 +248,8 @@ bool Console::RunLine(const std::string& raw, int n) {
   return !engine_.platform().quitRequested();
 }
 
-int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out, std::ostream& err) {
+int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
+                     std::ostream& err) {
   std::ifstream f;
   std::istream* in = &std::cin;
   if (file != "-") {

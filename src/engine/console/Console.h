@@ -9,7 +9,8 @@ class Engine;
 
 class Console {
  public:
-  Console(Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {}
+  Console(Engine& engine, std::ostream& out, std::ostream& err)
+      : engine_(engine), out_(out), err_(err) {}
   // Runs one line. Returns false when the script must stop: quit (status 0) or an error
   // (status 2, message already printed).
   bool RunLine(const std::string& line, int lineNumber);

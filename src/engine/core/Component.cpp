@@ -17,10 +17,18 @@ Component* ResolveComponent(const Scene* scene, uint32_t index, uint32_t generat
   return scene->ResolveComponentSlot(index, generation);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-const Scene* Component::sceneForHandles() const { return owner_ ? &owner_->scene() : nullptr; }
-ObjectRef Component::objectRef() const { return owner_->ref(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
+const Scene* Component::sceneForHandles() const {
+  return owner_ ? &owner_->scene() : nullptr;
+}
+ObjectRef Component::objectRef() const {
+  return owner_->ref();
+}
 
 Engine& Component::engine() const {
   Engine* e = owner_->scene().engine();

@@ -97,8 +97,10 @@ class ComponentOf : public Component {
   }
 };
 
-#define QE_COMPONENT(Name) \
-  const char* TypeName() const override { return #Name; }
+#define QE_COMPONENT(Name)                \
+  const char* TypeName() const override { \
+    return #Name;                         \
+  }
 
 // Maps objects and components of a template to their copies while an instance is made.
 class CloneMap {

@@ -50,7 +50,9 @@ void GameObject::SetParent(ObjectRef parent, bool worldPositionStays) {
   if (was != activeInHierarchy()) scene_->OnActiveChanged(*this, was);
 }
 
-ObjectRef GameObject::ref() const { return ObjectRef(scene_, slot_, generation_); }
+ObjectRef GameObject::ref() const {
+  return ObjectRef(scene_, slot_, generation_);
+}
 
 Component& GameObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;

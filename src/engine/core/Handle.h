@@ -59,8 +59,7 @@ class Ref {
   Ref(const Scene* scene, uint32_t index, uint32_t generation)
       : scene_(scene), index_(index), generation_(generation) {}
   template <class U>
-  Ref(const Ref<U>& o)
-    requires std::is_convertible_v<U*, T*>
+  Ref(const Ref<U>& o) requires std::is_convertible_v<U*, T*>
       : scene_(o.scene()), index_(o.index()), generation_(o.generation()) {}
 
   T* get() const {

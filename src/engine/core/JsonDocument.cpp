@@ -78,7 +78,8 @@ class Builder : public nlohmann::json_sax<Json> {
     keyLine_ = *line_;
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& ex) override {
     error = ex.what();
     return false;
   }
@@ -223,7 +224,9 @@ Vec2 JsonDocument::Vector2(const Json& object, const char* key, Vec2 fallback) c
 Color JsonDocument::ColorValue(const Json& object, const char* key, Color fallback) const {
   const Json* v = Member(*this, object, key);
   if (!v) return fallback;
-  auto bad = [&] { Fail(*v, std::string("\"") + key + "\" must be a colour \"#rrggbb\" or \"#rrggbbaa\""); };
+  auto bad = [&] {
+    Fail(*v, std::string("\"") + key + "\" must be a colour \"#rrggbb\" or \"#rrggbbaa\"");
+  };
   if (!v->is_string()) bad();
   std::string s = v->get<std::string>();
   if ((s.size() != 7 && s.size() != 9) || s[0] != '#') bad();
@@ -231,8 +234,10 @@ Color JsonDocument::ColorValue(const Json& object, const char* key, Color fallba
     int out = 0;
     for (size_t k = i; k < i + 2; ++k) {
       char c = s[k];
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                            : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (d < 0) bad();
       out = out * 16 + d;
     }

@@ -40,7 +40,7 @@ class JsonDocument {
   bool Bool(const Json& object, const char* key, bool fallback) const;
   std::string String(const Json& object, const char* key, const std::string& fallback) const;
   Vec2 Vector2(const Json& object, const char* key, Vec2 fallback) const;
-  Vec2 Vector2(const Json& node) const;  // [x, y]
+  Vec2 Vector2(const Json& node) const;                                         // [x, y]
   Color ColorValue(const Json& object, const char* key, Color fallback) const;  // "#rrggbb[aa]"
 
  private:

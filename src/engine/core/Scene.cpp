@@ -5,11 +5,13 @@
 namespace qe {
 
 Scene::Scene(Engine* engine) : engine_(engine) {
-  objects_.emplace_back();     // slot 0 is never used, so a zero handle is always null
+  objects_.emplace_back();  // slot 0 is never used, so a zero handle is always null
   components_.emplace_back();
 }
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+  DestroyAll();
+}
 
 void Scene::DestroyAll() {
   for (auto& r : std::vector<ObjectRef>(roots_)) Destroy(r);
@@ -288,7 +290,9 @@ std::vector<ObjectRef> Scene::FindAllWithTag(std::string_view tag) const {
   return out;
 }
 
-size_t Scene::objectCount() const { return Order().size(); }
+size_t Scene::objectCount() const {
+  return Order().size();
+}
 
 std::vector<Ref<Component>> Scene::ActiveComponents() const {
   std::vector<Ref<Component>> out;

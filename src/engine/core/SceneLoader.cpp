@@ -29,7 +29,9 @@ void SceneLoader::RegisterLoader(const std::string& type, ComponentLoader loader
   Loaders()[type] = std::move(loader);
 }
 
-bool SceneLoader::HasLoader(const std::string& type) { return Loaders().count(type) > 0; }
+bool SceneLoader::HasLoader(const std::string& type) {
+  return Loaders().count(type) > 0;
+}
 
 void SceneLoader::ApplyFields(Component& c, const TypeInfo& info, const Json& def,
                               LoadContext& ctx) {
@@ -37,9 +39,7 @@ void SceneLoader::ApplyFields(Component& c, const TypeInfo& info, const Json& de
     if (key == "type") continue;
     const FieldInfo* f = info.FindField(key);
     if (!f) ctx.Fail(value, info.name + " has no field \"" + key + "\"");
-    auto bad = [&] {
-      ctx.Fail(value, "\"" + key + "\" must be " + ValueTypeName(f->type));
-    };
+    auto bad = [&] { ctx.Fail(value, "\"" + key + "\" must be " + ValueTypeName(f->type)); };
     Value v;
     switch (f->type) {
       case ValueType::Bool:
@@ -92,8 +92,8 @@ void SceneLoader::ApplyFields(Component& c, const TypeInfo& info, const Json& de
 
 ObjectRef SceneLoader::LoadObject(const Json& def, ObjectRef parent, LoadContext& ctx) {
   const JsonDocument& doc = ctx.doc();
-  static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",
-                                              "position", "z",     "rotation",   "scale",
+  static const std::set<std::string> known = {"name",       "tag",      "layer",    "active",
+                                              "position",   "z",        "rotation", "scale",
                                               "components", "children", "comment"};
   if (!def.is_object()) ctx.Fail(def, "an object definition must be a JSON object");
   for (auto& [key, value] : def.items())
@@ -129,7 +129,8 @@ ObjectRef SceneLoader::LoadObject(const Json& def, ObjectRef parent, LoadContext
   return ref;
 }
 
-std::vector<ObjectRef> SceneLoader::Load(Engine& engine, const JsonDocument& doc, ObjectRef parent) {
+std::vector<ObjectRef> SceneLoader::Load(Engine& engine, const JsonDocument& doc,
+                                         ObjectRef parent) {
   LoadContext ctx(engine, doc);
   const Json& objects = doc.Require(doc.root(), "objects");
   if (!objects.is_array()) ctx.Fail(objects, "\"objects\" must be a list");

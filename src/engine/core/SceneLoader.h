@@ -64,7 +64,8 @@ class SceneLoader {
   // Loads a scene file under parent (or at the root). Throws AssetError.
   static std::vector<ObjectRef> LoadFile(Engine& engine, const std::string& path,
                                          ObjectRef parent = {});
-  static std::vector<ObjectRef> Load(Engine& engine, const JsonDocument& doc, ObjectRef parent = {});
+  static std::vector<ObjectRef> Load(Engine& engine, const JsonDocument& doc,
+                                     ObjectRef parent = {});
 
  private:
   static ObjectRef LoadObject(const Json& def, ObjectRef parent, LoadContext& ctx);

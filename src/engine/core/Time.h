@@ -9,9 +9,9 @@ class Time {
   static constexpr float kFixedDeltaTime = 1.0f / 60.0f;
 
   float fixedDeltaTime() const { return kFixedDeltaTime; }
-  float deltaTime() const { return deltaTime_; }      // the current frame's length in seconds
-  double time() const { return time_; }               // seconds since start, advanced by frames
-  double fixedTime() const { return fixedTime_; }     // seconds of fixed steps run
+  float deltaTime() const { return deltaTime_; }   // the current frame's length in seconds
+  double time() const { return time_; }            // seconds since start, advanced by frames
+  double fixedTime() const { return fixedTime_; }  // seconds of fixed steps run
   int64_t frameCount() const { return frameCount_; }
   int64_t fixedStepCount() const { return fixedStepCount_; }
 

@@ -68,8 +68,7 @@ void Timers::RunDue() {
       continue;
     FrameRoutine fn = entries_[i].fn;  // the routine may stop itself or others
     bool again = fn();
-    if (!again || entries_[i].stopped)
-      entries_[i].stopped = true;
+    if (!again || entries_[i].stopped) entries_[i].stopped = true;
   }
   std::erase_if(entries_, [](const Entry& e) { return e.stopped; });
 }

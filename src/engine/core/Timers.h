@@ -33,8 +33,8 @@ class Timers {
   struct Entry {
     int id;
     Ref<Component> owner;
-    double due;         // time at which it runs
-    int64_t minFrame;   // never before this frame
+    double due;        // time at which it runs
+    int64_t minFrame;  // never before this frame
     FrameRoutine fn;
     bool stopped = false;
   };

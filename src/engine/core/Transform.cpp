@@ -20,7 +20,8 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
   const Transform* parent = parentTransform();
   Vec2 p = parent ? parent->InverseTransformPoint(world) : world;
   p = Rotate(p - localPosition_.xy(), -localRotation_);
-  return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0};
+  return {localScale_.x != 0 ? p.x / localScale_.x : 0,
+          localScale_.y != 0 ? p.y / localScale_.y : 0};
 }
 
 Vec3 Transform::position() const {

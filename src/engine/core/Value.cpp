@@ -12,19 +12,29 @@ namespace qe {
 
 const char* ValueTypeName(ValueType t) {
   switch (t) {
-    case ValueType::Bool: return "bool";
-    case ValueType::Int: return "int";
-    case ValueType::Float: return "float";
-    case ValueType::Double: return "double";
-    case ValueType::String: return "string";
-    case ValueType::Vec2: return "vector2";
-    case ValueType::Vec3: return "vector3";
-    case ValueType::Object: return "object";
+    case ValueType::Bool:
+      return "bool";
+    case ValueType::Int:
+      return "int";
+    case ValueType::Float:
+      return "float";
+    case ValueType::Double:
+      return "double";
+    case ValueType::String:
+      return "string";
+    case ValueType::Vec2:
+      return "vector2";
+    case ValueType::Vec3:
+      return "vector3";
+    case ValueType::Object:
+      return "object";
   }
   return "?";
 }
 
-ValueType TypeOf(const Value& v) { return static_cast<ValueType>(v.index()); }
+ValueType TypeOf(const Value& v) {
+  return static_cast<ValueType>(v.index());
+}
 
 namespace {
 std::string FormatFloat(double f, int digits) {
@@ -50,7 +60,8 @@ std::string Quote(const std::string& s) {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -83,11 +94,16 @@ bool ParseVector(std::string_view s, int n, float out[3]) {
 
 std::string FormatValue(const Value& v) {
   switch (TypeOf(v)) {
-    case ValueType::Bool: return std::get<bool>(v) ? "true" : "false";
-    case ValueType::Int: return std::to_string(std::get<int>(v));
-    case ValueType::Float: return FormatFloat(std::get<float>(v), 9);
-    case ValueType::Double: return FormatFloat(std::get<double>(v), 17);
-    case ValueType::String: return Quote(std::get<std::string>(v));
+    case ValueType::Bool:
+      return std::get<bool>(v) ? "true" : "false";
+    case ValueType::Int:
+      return std::to_string(std::get<int>(v));
+    case ValueType::Float:
+      return FormatFloat(std::get<float>(v), 9);
+    case ValueType::Double:
+      return FormatFloat(std::get<double>(v), 17);
+    case ValueType::String:
+      return Quote(std::get<std::string>(v));
     case ValueType::Vec2: {
       Vec2 p = std::get<Vec2>(v);
       return "(" + FormatFloat(p.x, 9) + ", " + FormatFloat(p.y, 9) + ")";

@@ -6,8 +6,8 @@
 namespace qe {
 
 namespace {
-constexpr const char* kKeyNames[] = {"W",    "A",     "S",    "D",     "Up",    "Down",
-                                     "Left", "Right", "Space", "Escape"};
+constexpr const char* kKeyNames[] = {"W",    "A",    "S",     "D",     "Up",
+                                     "Down", "Left", "Right", "Space", "Escape"};
 constexpr float kAxisSensitivity = 3.0f;  // units per second towards the pressed direction
 constexpr float kAxisGravity = 3.0f;      // units per second back to rest
 }  // namespace
@@ -18,7 +18,9 @@ std::optional<Key> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
-const char* KeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
+const char* KeyName(Key k) {
+  return kKeyNames[static_cast<size_t>(k)];
+}
 
 std::optional<TouchPhase> TouchPhaseFromName(std::string_view n) {
   if (n == "began") return TouchPhase::Began;
@@ -52,11 +54,15 @@ void Input::MouseButtonEvent(bool down, Vec2 screen) {
 void Input::MouseMoveEvent(Vec2 screen) {
   mousePosition_ = screen;
   if (mouseIsFinger_) {
-    bool down = std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
-      return t.fingerId == 0 && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
-    }) || std::any_of(pendingTouches_.begin(), pendingTouches_.end(), [](const PendingTouch& p) {
-      return p.t.fingerId == 0 && p.t.phase == TouchPhase::Began;
-    });
+    bool down =
+        std::any_of(touches_.begin(), touches_.end(),
+                    [](const Touch& t) {
+                      return t.fingerId == 0 && t.phase != TouchPhase::Ended &&
+                             t.phase != TouchPhase::Cancelled;
+                    }) ||
+        std::any_of(pendingTouches_.begin(), pendingTouches_.end(), [](const PendingTouch& p) {
+          return p.t.fingerId == 0 && p.t.phase == TouchPhase::Began;
+        });
     if (down) TouchEvent(0, TouchPhase::Moved, screen);
   }
 }

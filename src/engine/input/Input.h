@@ -66,7 +66,7 @@ class Input {
   }
   using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
   KeySet keys_{};
-  KeySet pendingDown_{}, pendingUp_{};      // events since the last frame began
+  KeySet pendingDown_{}, pendingUp_{};  // events since the last frame began
   KeySet downThisFrame_{}, upThisFrame_{};
 
   bool mouseHeld_ = false;

@@ -54,8 +54,7 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
   return ss.str();
 }
 
-bool Platform::WriteFile(const std::string& path, const std::string& contents,
-                         std::string* error) {
+bool Platform::WriteFile(const std::string& path, const std::string& contents, std::string* error) {
   std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

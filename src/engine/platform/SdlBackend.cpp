@@ -15,17 +15,28 @@ namespace {
 
 std::optional<Key> MapKey(SDL_Keycode k) {
   switch (k) {
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_ESCAPE: return Key::Escape;
-    default: return std::nullopt;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -47,13 +58,14 @@ class SdlBackend final : public Backend {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, flags);
     if (!window_) {
       if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
       if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -81,7 +93,9 @@ class SdlBackend final : public Backend {
     bool keepRunning = true;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: keepRunning = false; break;
+        case SDL_QUIT:
+          keepRunning = false;
+          break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
           break;
@@ -98,7 +112,8 @@ class SdlBackend final : public Backend {
           break;
         }
         case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID) input.MouseMoveEvent(ToScreen(e.motion.x, e.motion.y));
+          if (e.motion.which != SDL_TOUCH_MOUSEID)
+            input.MouseMoveEvent(ToScreen(e.motion.x, e.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -108,7 +123,7 @@ class SdlBackend final : public Backend {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-          TouchPhase ph = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+          TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                           : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                    : TouchPhase::Moved;
           // Finger positions are normalised to the window; flip to a bottom-left origin.
@@ -116,7 +131,8 @@ class SdlBackend final : public Backend {
           input.TouchEvent(static_cast<int>(e.tfinger.fingerId), ph, p);
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     return keepRunning;
@@ -166,7 +182,8 @@ class SdlBackend final : public Backend {
 
   // Window coordinates (top-left origin, window points) to screen pixels (bottom-left).
   Vec2 ToScreen(int x, int y) const {
-    float sx = windowW_ ? float(width_) / windowW_ : 1, sy = windowH_ ? float(height_) / windowH_ : 1;
+    float sx = windowW_ ? float(width_) / windowW_ : 1,
+          sy = windowH_ ? float(height_) / windowH_ : 1;
     return {x * sx, height_ - 1 - y * sy};
   }
 
@@ -180,6 +197,8 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> MakeSdlBackend() {
+  return std::make_unique<SdlBackend>();
+}
 
 }  // namespace qe
