@@ -33,12 +33,7 @@ namespace qe {
 namespace {
 
 void CheckKeys(const Json& def, LoadContext& ctx, std::initializer_list<const char*> allowed) {
-  for (auto& [key, value] : def.items()) {
-    if (key == "type" || key == "comment") continue;
-    bool ok = false;
-    for (const char* a : allowed) ok = ok || key == a;
-    if (!ok) ctx.Fail(value, def["type"].get<std::string>() + " has no setting \"" + key + "\"");
-  }
+  ctx.doc().CheckKeys(def, allowed, def["type"].get<std::string>());
 }
 
 SpritePtr SpriteAt(const Json& def, const char* key, LoadContext& ctx) {

@@ -98,7 +98,7 @@ TEST_F(SceneLoaderFixture, ErrorsNameFileAndLine) {
       {"{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"Zone\",\n "
        "\"partner\": \"Ghost\"}]}]}",
        "maps/test.json:3: no object named \"Ghost\""},
-      {"{\"objects\": [\n {\"nam\": \"A\"}]}", "maps/test.json:2: unknown object key \"nam\""},
+      {"{\"objects\": [\n {\"nam\": \"A\"}]}", "maps/test.json:2: unknown key \"nam\""},
       {"{\"objects\": [\n {\"name\": \"A\", \"layer\": 40}]}", "maps/test.json:2: layer must be"},
       {"{\"things\": []}", "maps/test.json:1: missing \"objects\""},
   };

@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void CheckKeys(const JsonDocument& doc, const Json& object,
-               std::initializer_list<const char*> allowed) {
-  if (!object.is_object()) doc.Fail(object, "expected an object");
-  for (auto& [key, value] : object.items()) {
-    bool ok = false;
-    for (const char* a : allowed) ok = ok || key == a;
-    if (!ok) doc.Fail(value, "unknown key \"" + key + "\"");
-  }
-}
-
 const Json& List(const JsonDocument& doc, const Json& object, const char* key) {
   static const Json kEmpty = Json::array();
   auto it = object.find(key);
@@ -104,10 +94,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const JsonDo
   auto c = std::make_shared<AnimatorController>();
   c->source_ = doc.source();
   const Json& root = doc.root();
-  CheckKeys(doc, root, {"parameters", "states", "transitions", "defaultState"});
+  doc.CheckKeys(root, {"parameters", "states", "transitions", "defaultState"});
 
   for (const Json& p : List(doc, root, "parameters")) {
-    CheckKeys(doc, p, {"name", "type", "default"});
+    doc.CheckKeys(p, {"name", "type", "default"});
     AnimatorParameter param;
     param.name = NameOf(doc, p, "name", "a parameter's \"name\"");
     if (c->FindParameter(param.name) >= 0)
@@ -128,9 +118,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const JsonDo
   const Json& states = doc.Require(root, "states");
   if (!states.is_array() || states.empty()) doc.Fail(states, "\"states\" must be a non-empty list");
   for (const Json& s : states) {
-    CheckKeys(
-        doc, s,
-        {"name", "sprites", "sheet", "frames", "frameDuration", "durations", "loop", "length"});
+    doc.CheckKeys(
+        s, {"name", "sprites", "sheet", "frames", "frameDuration", "durations", "loop", "length"});
     AnimationState st;
     st.name = NameOf(doc, s, "name", "a state's \"name\"");
     if (c->FindState(st.name) >= 0) doc.Fail(s, "state \"" + st.name + "\" appears twice");
@@ -182,7 +171,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const JsonDo
   }
 
   for (const Json& t : List(doc, root, "transitions")) {
-    CheckKeys(doc, t, {"from", "to", "conditions", "exitTime", "toSelf"});
+    doc.CheckKeys(t, {"from", "to", "conditions", "exitTime", "toSelf"});
     AnimatorTransition tr;
     std::string from = NameOf(doc, t, "from", "\"from\"");
     if (from == "any") {
@@ -197,7 +186,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const JsonDo
     tr.exitTime = doc.Bool(t, "exitTime", false);
     tr.toSelf = doc.Bool(t, "toSelf", false);
     for (const Json& cond : List(doc, t, "conditions")) {
-      CheckKeys(doc, cond, {"param", "op", "value"});
+      doc.CheckKeys(cond, {"param", "op", "value"});
       AnimatorCondition ac;
       std::string param = NameOf(doc, cond, "param", "\"param\"");
       ac.parameter = c->FindParameter(param);

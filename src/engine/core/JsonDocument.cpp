@@ -166,6 +166,18 @@ void JsonDocument::Fail(const Json& node, const std::string& message) const {
   throw AssetError(Where(node) + ": " + message);
 }
 
+void JsonDocument::CheckKeys(const Json& object, std::initializer_list<const char*> allowed,
+                             const std::string& owner) const {
+  if (!object.is_object()) Fail(object, "expected an object");
+  for (auto& [key, value] : object.items()) {
+    bool ok = key == "type" || key == "comment";
+    for (const char* a : allowed) ok = ok || key == a;
+    if (ok) continue;
+    Fail(value,
+         owner.empty() ? "unknown key \"" + key + "\"" : owner + " has no setting \"" + key + "\"");
+  }
+}
+
 const Json& JsonDocument::Require(const Json& object, const char* key) const {
   if (!object.is_object()) Fail(object, "expected an object");
   auto it = object.find(key);

@@ -1,6 +1,7 @@
 #pragma once
 // A JSON content file read with the line of every value remembered, so that a check made
 // after parsing can still say "file:line: what is wrong".
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -31,6 +32,11 @@ class JsonDocument {
   // "file:line" for a node of this document.
   std::string Where(const Json& node) const;
   [[noreturn]] void Fail(const Json& node, const std::string& message) const;
+  // Fails on the first key of object that is not allowed ("type" and "comment" always are),
+  // so a typo in a content file is reported instead of silently ignored. With an owner the
+  // message reads "<owner> has no setting "key"".
+  void CheckKeys(const Json& object, std::initializer_list<const char*> allowed,
+                 const std::string& owner = {}) const;
 
   // Checked readers: a missing key gives the default; a value of the wrong type fails with
   // the file and line.

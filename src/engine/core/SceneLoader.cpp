@@ -1,7 +1,5 @@
 #include "engine/core/SceneLoader.h"
 
-#include <set>
-
 #include "engine/Engine.h"
 
 namespace qe {
@@ -92,12 +90,9 @@ void SceneLoader::ApplyFields(Component& c, const TypeInfo& info, const Json& de
 
 ObjectRef SceneLoader::LoadObject(const Json& def, ObjectRef parent, LoadContext& ctx) {
   const JsonDocument& doc = ctx.doc();
-  static const std::set<std::string> known = {"name",       "tag",      "layer",    "active",
-                                              "position",   "z",        "rotation", "scale",
-                                              "components", "children", "comment"};
   if (!def.is_object()) ctx.Fail(def, "an object definition must be a JSON object");
-  for (auto& [key, value] : def.items())
-    if (!known.count(key)) ctx.Fail(value, "unknown object key \"" + key + "\"");
+  doc.CheckKeys(def, {"name", "tag", "layer", "active", "position", "z", "rotation", "scale",
+                      "components", "children"});
   std::string name = doc.String(def, "name", "");
   if (name.empty()) ctx.Fail(def, "every object needs a \"name\"");
   ObjectRef ref = ctx.engine().scene().CreateObject(name, parent);

@@ -22,16 +22,6 @@ std::string Extension(const std::string& path) {
   return ext;
 }
 
-void CheckKeys(const JsonDocument& doc, const Json& object,
-               std::initializer_list<const char*> allowed) {
-  if (!object.is_object()) doc.Fail(object, "expected an object");
-  for (auto& [key, value] : object.items()) {
-    bool ok = false;
-    for (const char* a : allowed) ok = ok || key == a;
-    if (!ok) doc.Fail(value, "unknown key \"" + key + "\"");
-  }
-}
-
 Vec2 PivotFraction(Vec2 pixels, int w, int h) {
   return {w > 0 ? pixels.x / static_cast<float>(w) : 0.5f,
           h > 0 ? pixels.y / static_cast<float>(h) : 0.5f};
@@ -51,7 +41,7 @@ std::shared_ptr<Texture> LoadImage(const std::string& path) {
 std::shared_ptr<SpriteSheet> LoadJsonSheet(const std::string& path) {
   JsonDocument doc = JsonDocument::Load(path);
   const Json& root = doc.root();
-  CheckKeys(doc, root, {"image", "pivot", "sprites"});
+  doc.CheckKeys(root, {"image", "pivot", "sprites"});
   const Json& imageNode = doc.Require(root, "image");
   if (!imageNode.is_string()) doc.Fail(imageNode, "\"image\" must be a file name");
   std::string image = (fs::path(path).parent_path() / imageNode.get<std::string>()).string();
@@ -83,7 +73,7 @@ std::shared_ptr<SpriteSheet> LoadJsonSheet(const std::string& path) {
   const Json& list = doc.Require(root, "sprites");
   if (!list.is_array()) doc.Fail(list, "\"sprites\" must be a list");
   for (const Json& entry : list) {
-    CheckKeys(doc, entry, {"name", "x", "y", "w", "h", "pivot"});
+    doc.CheckKeys(entry, {"name", "x", "y", "w", "h", "pivot"});
     auto sp = std::make_shared<Sprite>();
     sp->texture = sheet->texture;
     sp->name = doc.String(entry, "name", "");
