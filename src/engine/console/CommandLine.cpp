@@ -34,7 +34,8 @@ std::string CommandLineHelp() {
          "                             for a finger on the phone set-up)\n"
          "  --screen WxH               screen size in pixels (default 1280x720)\n"
          "  --fullscreen               start full screen (F11 or Alt+Enter toggles it)\n"
-         "  --assets DIR               read the game's assets from DIR\n";
+         "  --assets DIR               read the game's assets from DIR\n"
+         "  --demo                     show the engine demo scene instead of the game\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string* error) {
@@ -54,6 +55,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string* erro
       out.help = true;
     } else if (a == "--headless") {
       out.engine.headless = true;
+    } else if (a == "--demo") {
+      out.demo = true;
     } else if (a == "--fullscreen") {
       fullscreen = true;
     } else if (a == "--script") {

@@ -10,6 +10,7 @@ struct CommandLine {
   EngineConfig engine;
   std::string script;  // "-" reads standard input
   bool help = false;
+  bool demo = false;  // the engine demo scene instead of the game
 };
 
 // False with a message on an unknown option or a bad value.
