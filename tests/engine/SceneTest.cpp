@@ -216,3 +216,26 @@ TEST(Transform, ChildFollowsParentRotationAndScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scene, DestroyingOneComponentLeavesTheObject) {
+  std::vector<std::string> log;
+  qe::Engine e(Headless());
+  auto obj = e.scene().CreateObject("o");
+  auto& p = obj->AddComponent<Probe>();
+  p.log = &log;
+  p.id = "p";
+  auto& other = obj->AddComponent<Probe>();
+  auto ref = qe::MakeRef(p);
+  e.scene().DestroyComponent(ref);
+  e.scene().DestroyComponent(ref);  // twice is harmless
+  e.FixedStep();
+  EXPECT_FALSE(ref);
+  ASSERT_TRUE(obj);
+  EXPECT_EQ(obj->components().size(), 1u);
+  EXPECT_EQ(obj->GetComponent<Probe>(), &other);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p:OnDestroy"), 1);
+}
+
+}  // namespace

@@ -196,6 +196,18 @@ void Scene::Destroy(ObjectRef obj) {
   pendingDestroy_.push_back(obj);
 }
 
+void Scene::DestroyComponent(Ref<Component> component) {
+  if (component) pendingComponentDestroy_.push_back(component);
+}
+
+void Scene::ReleaseComponent(Component& c) {
+  for (auto& observer : destroyObservers_) observer(c);
+  ComponentSlot& s = components_[c.slot_];
+  s.ptr = nullptr;
+  ++s.generation;
+  freeComponents_.push_back(c.slot_);
+}
+
 void Scene::CollectSubtree(GameObject& g, std::vector<GameObject*>& out) const {
   out.push_back(&g);
   for (auto& ch : g.children_)
@@ -205,13 +217,7 @@ void Scene::CollectSubtree(GameObject& g, std::vector<GameObject*>& out) const {
 void Scene::Release(GameObject& g) {
   for (auto& ch : std::vector<ObjectRef>(g.children_))
     if (GameObject* c = ch.get()) Release(*c);
-  for (auto& c : g.components_) {
-    for (auto& observer : destroyObservers_) observer(*c);
-    ComponentSlot& s = components_[c->slot_];
-    s.ptr = nullptr;
-    ++s.generation;
-    freeComponents_.push_back(c->slot_);
-  }
+  for (auto& c : g.components_) ReleaseComponent(*c);
   g.components_.clear();
   uint32_t index = g.slot_;
   ObjectSlot& slot = objects_[index];
@@ -221,6 +227,24 @@ void Scene::Release(GameObject& g) {
 }
 
 void Scene::FlushDestroyed() {
+  while (!pendingComponentDestroy_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingComponentDestroy_);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+      if (!r.get()) continue;  // its object went in the meantime
+      GameObject& g = *c->owner_;
+      ReleaseComponent(*c);
+      std::erase_if(g.components_,
+                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+  }
   while (!pendingDestroy_.empty()) {
     std::vector<ObjectRef> batch;
     batch.swap(pendingDestroy_);

@@ -43,6 +43,8 @@ class Scene {
 
   // Marks the object and its children; they leave at the next FlushDestroyed.
   void Destroy(ObjectRef obj);
+  // Removes one component from its object at the next FlushDestroyed.
+  void DestroyComponent(Ref<Component> component);
   void FlushDestroyed();
 
   // The first object of that name in hierarchy order, active or not.
@@ -110,6 +112,8 @@ class Scene {
   std::vector<uint32_t> freeComponents_;
   std::vector<ObjectRef> roots_;
   std::vector<ObjectRef> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
+  void ReleaseComponent(Component& c);
   mutable std::vector<GameObject*> order_;
   mutable bool orderDirty_ = true;
   bool suspendLifecycle_ = false;  // while a copy is assembled
