@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/console/CommandLine.h"
 #include "engine/console/Console.h"
+#include "game/core/GameSetup.h"
 
 int main(int argc, char** argv) {
   qe::CommandLine cl;
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmere: %s\n", error.c_str());
     return 1;
   }
-  if (!demo::BuildDemoScene(engine, &error)) {
+  bool built = cl.demo ? demo::BuildDemoScene(engine, &error) : game::BuildGame(engine, &error);
+  if (!built) {
     std::fprintf(stderr, "quillmere: %s\n", error.c_str());
     return 1;
   }

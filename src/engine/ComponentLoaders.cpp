@@ -2,6 +2,7 @@
 //   {"type": "SpriteRenderer", "sprite": "art/pond.pxl#reeds", "sortingOrder": 3}
 // Keys a component does not know are errors, so a typo in a content file is caught with its
 // file and line instead of being silently ignored.
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -100,6 +102,79 @@ void Register() {
         sr.sortingLayer = d.Int(def, "sortingLayer", 0);
         sr.sortingOrder = d.Int(def, "sortingOrder", 0);
       });
+
+  // {"type": "Tilemap", "sheet": "art/tiles/terrain.pxl", "tileSize": 16,
+  //  "legend": {"g": "grass_0", "~": ["water_0", "water_1"], " ": ""},
+  //  "rows": ["gg~~", "g~~~"]}: one character per cell, top row first; a legend entry is a
+  //  sprite (a name in "sheet", or a full "file#frame"), a list of them to cycle, or "" for
+  //  an empty cell.
+  SceneLoader::RegisterLoader("Tilemap", [](GameObject& g, const Json& def, LoadContext& ctx) {
+    CheckKeys(def, ctx,
+              {"sheet", "tileSize", "legend", "rows", "frameDuration", "color", "sortingLayer",
+               "sortingOrder"});
+    const JsonDocument& d = ctx.doc();
+    std::string sheet = d.String(def, "sheet", "");
+    auto sprite = [&](const Json& node) {
+      if (!node.is_string()) ctx.Fail(node, "a tile is a sprite name or a list of them");
+      std::string name = node.get<std::string>();
+      std::string ref =
+          name.find('#') != std::string::npos || sheet.empty() ? name : sheet + "#" + name;
+      std::string err;
+      SpritePtr s = ctx.engine().renderer().sprites().TryGet(ref, &err);
+      if (!s) ctx.Fail(node, err);
+      return s;
+    };
+    const Json& legend = d.Require(def, "legend");
+    if (!legend.is_object()) ctx.Fail(legend, "\"legend\" maps one character to a tile");
+    std::vector<Tilemap::Tile> tiles;
+    int lookup[256];
+    std::fill(std::begin(lookup), std::end(lookup), -2);  // -2: not in the legend
+    for (auto it = legend.begin(); it != legend.end(); ++it) {
+      if (it.key().size() != 1) ctx.Fail(*it, "legend keys are single characters");
+      auto ch = static_cast<unsigned char>(it.key()[0]);
+      if (it->is_string() && it->get<std::string>().empty()) {
+        lookup[ch] = Tilemap::kEmpty;
+        continue;
+      }
+      Tilemap::Tile tile;
+      if (it->is_array()) {
+        if (it->empty()) ctx.Fail(*it, "an animated tile needs at least one frame");
+        for (const Json& f : *it) tile.frames.push_back(sprite(f));
+      } else {
+        tile.frames.push_back(sprite(*it));
+      }
+      lookup[ch] = static_cast<int>(tiles.size());
+      tiles.push_back(std::move(tile));
+    }
+    const Json& rows = d.Require(def, "rows");
+    if (!rows.is_array() || rows.empty()) ctx.Fail(rows, "\"rows\" must be a list of strings");
+    std::vector<int> cells;
+    size_t width = 0;
+    for (const Json& row : rows) {
+      if (!row.is_string()) ctx.Fail(row, "\"rows\" must be a list of strings");
+      const std::string& text = row.get_ref<const std::string&>();
+      if (width == 0) width = text.size();
+      if (text.empty() || text.size() != width)
+        ctx.Fail(row, "row is " + std::to_string(text.size()) + " characters wide, expected " +
+                          std::to_string(width));
+      for (char ch : text) {
+        int t = lookup[static_cast<unsigned char>(ch)];
+        if (t == -2) ctx.Fail(row, std::string("'") + ch + "' is not in the legend");
+        cells.push_back(t);
+      }
+    }
+    auto& map = g.AddComponent<Tilemap>();
+    map.frameDuration = d.Float(def, "frameDuration", map.frameDuration);
+    map.color = d.ColorValue(def, "color", map.color);
+    map.sortingLayer = d.Int(def, "sortingLayer", 0);
+    map.sortingOrder = d.Int(def, "sortingOrder", 0);
+    try {
+      map.SetGrid(static_cast<int>(width), static_cast<int>(rows.size()),
+                  d.Int(def, "tileSize", 16), std::move(tiles), std::move(cells));
+    } catch (const std::invalid_argument& e) {
+      ctx.Fail(def, e.what());
+    }
+  });
 
   SceneLoader::RegisterLoader("Animator", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx, {"controller", "speed"});

@@ -1,0 +1,16 @@
+#include "game/core/Layers.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace game::layers {
+
+void ApplyCollisionMatrix(qe::PhysicsWorld& physics) {
+  for (int a = 0; a < 32; ++a)
+    for (int b = a; b < 32; ++b) physics.SetLayerCollision(a, b, false);
+  physics.SetLayerCollision(Default, Default, true);
+  physics.SetLayerCollision(Angler, Land, true);
+  physics.SetLayerCollision(Water, WaterProbe, true);
+  physics.SetLayerCollision(Zones, AnglerZones, true);
+}
+
+}  // namespace game::layers

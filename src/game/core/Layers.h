@@ -1,0 +1,21 @@
+#pragma once
+// The game's collision layers and which of them meet. Everything not listed here stays apart,
+// so a new kind of collider has to be given a layer and a row in the matrix on purpose.
+namespace qe {
+class PhysicsWorld;
+}
+
+namespace game::layers {
+
+constexpr int Default = 0;
+constexpr int Angler = 8;        // the angler's solid feet box
+constexpr int Water = 9;         // the polygons of a map's water set (triggers)
+constexpr int WaterProbe = 10;   // the angler's water-detection zone
+constexpr int Land = 11;         // colliders that keep the angler on land; shallow-water barriers
+constexpr int Zones = 12;        // walkable water, currents, warps, remark and spawner zones
+constexpr int AnglerZones = 13;  // the angler's trigger that meets the zones
+
+// Sets the whole 32 x 32 matrix: only the pairs above meet.
+void ApplyCollisionMatrix(qe::PhysicsWorld& physics);
+
+}  // namespace game::layers

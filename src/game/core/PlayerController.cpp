@@ -1,0 +1,245 @@
+// The hub's start-up, physics step and frame. Sections that belong to subsystems not built yet
+// are named where they go, so the order of the step stays visible in one place.
+#include "game/core/PlayerController.h"
+#include "game/presentation/PositionRendererSorter.h"
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(const qe::ObjectRef& obj, bool active) {
+  if (qe::GameObject* g = obj.get()) g->SetActive(active);
+}
+
+}  // namespace
+
+// ---- Start-up ----
+
+void PlayerController::Start() {
+  ApplyPlatformSetup();
+
+  if (auto* animator = gameObject().GetComponent<qe::Animator>()) anim = qe::MakeRef(*animator);
+  if (auto* body = gameObject().GetComponent<qe::Rigidbody2D>()) rb = qe::MakeRef(*body);
+  // The music player on "System" comes with the audio; the object is kept for it.
+  audioManagerReference = scene().Find(sceneNames::System);
+  cameraReference = scene().Find(sceneNames::MainCamera);
+  if (!cameraReference)
+    if (qe::Camera* cam = qe::Camera::main(engine())) cameraReference = cam->objectRef();
+  joystickReference = scene().Find(sceneNames::Joystick);
+
+  // Title music (playMusic) starts here once the audio exists.
+
+  ComputeCameraBounds();
+
+  DeactivateAllLevels();
+  ChangeGUIState(guiStates::TitleScreen);
+  // ChangeFishingState(Nothing) comes with the fishing state machine; the state is already 0.
+  if (auto* body = rb.get()) body->SetVelocity({0, 0});
+
+  CreateFishingLine();
+
+  // Loading the save file (slot "0") comes here.
+  // The agreement popup is shown here while the agreement is not accepted.
+  // The shop's first highlight and its cost labels are set here.
+
+  RandomlyChangeWeatherState();
+  currentLevelNumber = 100;
+  SetWeather();
+
+  // The mute and vibration button graphics are set here.
+}
+
+void PlayerController::ApplyPlatformSetup() {
+  qe::Platform& platform = engine().platform();
+  if (platform.isPhone()) {
+    isMobile = true;
+    platform.SetTargetFrameRate(60);
+    SetActive(referenceToJoystick, true);
+    SetActive(referenceToJoystickIcon, true);
+    SetActive(referenceToPCJoystickIcon, false);
+    platform.SetNeverDim(true);
+    return;
+  }
+  ScreenShapeBand band = ScreenShapeBandFor(engine().screenWidth(), engine().screenHeight());
+  if (band.matched) {
+    if (qe::GameObject* g = referenceToCanvasScaler.get())
+      if (auto* scaler = g->GetComponent<qe::CanvasScaler>())
+        scaler->SetReferenceResolution(band.referenceWidth, band.referenceHeight);
+    ratioNumber = band.ratioNumber;
+  }
+  isMobile = false;
+  platform.SetTargetFrameRate(400);
+  SetActive(referenceToJoystick, false);
+  SetActive(referenceToJoystickIcon, false);
+  SetActive(referenceToPCJoystickIcon, true);
+}
+
+PlayerController::ScreenShapeBand PlayerController::ScreenShapeBandFor(int width, int height) {
+  ScreenShapeBand result;
+  if (width <= 0 || height <= 0) return result;
+  const float r = static_cast<float>(width) / static_cast<float>(height);
+  struct Row {
+    float from, to, w, h;
+    int number;
+  };
+  // Later rows overwrite earlier ones where the ranges overlap.
+  static constexpr Row kBands[] = {
+      {1.5f, 1.65f, 800, 660, 1},  {1.65f, 1.8f, 800, 600, 0},  {1.2f, 1.28f, 800, 850, 2},
+      {1.28f, 1.35f, 800, 800, 3}, {1.45f, 1.55f, 800, 800, 4},
+  };
+  for (const Row& row : kBands)
+    if (r >= row.from && r <= row.to) result = {true, row.w, row.h, row.number};
+  return result;
+}
+
+void PlayerController::ComputeCameraBounds() {
+  qe::GameObject* camObj = cameraReference.get();
+  qe::Camera* cam = camObj ? camObj->GetComponent<qe::Camera>() : nullptr;
+  const int w = engine().screenWidth(), h = engine().screenHeight();
+  if (!cam || w <= 0 || h <= 0) return;
+  const float s = cam->orthographicSize;
+  const float aspect = static_cast<float>(w) / static_cast<float>(h);
+  sceneStartX = s * aspect;
+  sceneEndX = 6.4f - s * aspect;
+  sceneStartY = s;
+  sceneEndY = 4.8f - s;
+}
+
+void PlayerController::CreateFishingLine() {
+  fishingLineObj = scene().CreateObject(sceneNames::DragLine);
+  qe::GameObject& g = *fishingLineObj;
+  auto& l = g.AddComponent<qe::LineRenderer>();
+  l.startWidth = 0.01f;
+  l.endWidth = 0.01f;
+  l.startColor = qe::Color::From8(255, 235, 4, 255);
+  l.endColor = l.startColor;
+  l.SetPositions({{0, 0, -1}, {0, 0, -1}});
+  line = qe::MakeRef(l);
+  g.AddComponent<PositionRendererSorter>().y_offset = 10;
+  g.SetActive(false);
+}
+
+// ---- Physics step ----
+
+void PlayerController::FixedUpdate() {
+  // 1
+  clickDelay += 1;
+  delayAfterFinishedCastingCounter += 1;
+  // 2  SelectMapScreen: the map-selection background animation (map-selection screen).
+  // 3  TitleScreen with the agreement accepted: the title animations (title screen).
+  // 4, 5
+  WeatherClockStep();
+  MayflyClockStep();
+  // 6
+  if (!owned_WinterCoat && (currentLevelNumber == 1 || currentLevelNumber == 11)) ColdClockStep();
+  // 7
+  if (textPhrasesState != 0) TextPhrasesCountdownStep();
+  // 8  reeling in, or stopping the reeling and line-mending sounds (fight).
+  // 9  drag idle timer, the animator flag "swiping" and the casting sound (casting input).
+  // 10 the animator flag "completedCast" (casting input).
+  // 11 the rod-icon animation while dragging (casting input).
+  // 12 fly active: distance to the fly, the fight step, reeling an empty line, the line's end.
+  // 12a fly inactive: hide the line object (line drawing).
+  // 13 the fly's spook timer and the spook and hook-swipe counters (fishing states).
+  // 14
+  MovementStep();
+  // 14a
+  if (!isMobile) EscapeKeyStep();
+  // 14b desktops: the Space key starts aiming or confirms the aim (casting input).
+  // 15
+  WalkingFlagStep();
+  // 16
+  if (fishingState == fishingStates::Nothing) FacingStep();
+  // 17 DelayAfterNetting9: the pause after netting, then the caught-fish screen (fishing states).
+}
+
+// ---- Frame ----
+
+void PlayerController::Update() {
+  for (const PointerEvent& e : CollectPointerEvents()) HandleTouch(e.world, e.phase);
+  // The tension gauge's slider moves here while a fish is on (fight).
+  // The line's points are set here while the fly is out (line drawing).
+  CameraStep();
+}
+
+std::vector<PlayerController::PointerEvent> PlayerController::CollectPointerEvents() const {
+  std::vector<PointerEvent> events;
+  qe::GameObject* camObj = cameraReference.get();
+  qe::Camera* cam = camObj ? camObj->GetComponent<qe::Camera>() : nullptr;
+  if (!cam) return events;
+  const qe::Input& input = engine().input();
+  auto world = [cam](qe::Vec2 screen) { return cam->ScreenToWorldPoint({screen.x, screen.y, 0}); };
+  if (input.touchCount() > 0) {
+    for (const qe::Touch& t : input.touches())
+      events.push_back({world(t.position), static_cast<int>(t.phase)});
+    return events;
+  }
+  // With no finger on the screen the left mouse button stands in for one.
+  const qe::Vec3 mouse = world(input.mousePosition());
+  if (input.GetMouseButtonDown()) events.push_back({mouse, 0});
+  if (input.GetMouseButton()) events.push_back({mouse, 1});
+  if (input.GetMouseButtonUp()) events.push_back({mouse, 3});
+  return events;
+}
+
+void PlayerController::CameraStep() {
+  qe::Vec2 angler = transform().position().xy();
+  if (fishingState >= fishingStates::WaitingToBite4 && fishingState <= fishingStates::RodDown7) {
+    if (qe::GameObject* fly = BaitInWaterReference.get()) {
+      qe::Vec3 p = fly->transform().position();
+      cameraPositionX = p.x;
+      cameraPositionY = p.y;
+      cameraPositionZ = p.z;
+    }
+  } else if (guiState == guiStates::TutorialScreen) {
+    // The arrow keys and D / A turn the tutorial slides here (hint pages and slides); the target
+    // stays where it was.
+  } else if (guiState == guiStates::CreditsScreen) {
+    if (auto* body = rb.get()) body->SetPosition({100, 100});
+    cameraPositionX = cameraPositionY = cameraPositionZ = 0;
+  } else {
+    const bool aiming = fishingState == fishingStates::WaitingToCast1 ||
+                        fishingState == fishingStates::InitiateCastingFrames2 ||
+                        fishingState == fishingStates::CastingFrames3 ||
+                        fishingState == fishingStates::WaitingToActuallyCast;
+    // Facing down while aiming puts the view below the angler so the cast stays on screen.
+    const float dy = facingDirection == facingDirections::Down && aiming ? -0.3f : 0.3f;
+    cameraPositionX = angler.x;
+    cameraPositionY = angler.y + dy;
+    cameraPositionZ = transform().position().z;
+  }
+
+  // Outdoor maps keep the view inside the map; caves and the start-up value 100 do not.
+  if (currentLevelNumber <= 9) {
+    if (sceneStartX >= cameraPositionX)
+      cameraPositionX = sceneStartX;
+    else if (cameraPositionX >= sceneEndX)
+      cameraPositionX = sceneEndX;
+    if (sceneStartY >= cameraPositionY)
+      cameraPositionY = sceneStartY;
+    else if (cameraPositionY >= sceneEndY)
+      cameraPositionY = sceneEndY;
+  }
+  if (qe::GameObject* cam = cameraReference.get())
+    cam->transform().setPosition(qe::Vec3{cameraPositionX, cameraPositionY, -10});
+}
+
+// ---- Controls ----
+
+void PlayerController::EnableHoveringGUI() {
+  hoveringGUI = true;
+}
+
+void PlayerController::DisableHoveringGUI() {
+  hoveringGUI = false;
+}
+
+void PlayerController::SetInitialFacingDirectionWithVelocity(int tempFacingDirection) {
+  if (tempFacingDirection == 0) joyStickY = 1;
+}
+
+}  // namespace game

@@ -1,0 +1,495 @@
+#pragma once
+// The hub of the game: one component on the object "Player" that holds the shared state of a
+// play, the references into the scene it drives, and the routines that sequence everything
+// else (start-up, the physics step, the frame). Its methods live in the folder of the
+// subsystem that owns them: core/, world/ and screens/ each implement their own section.
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Sprite.h"
+
+namespace game {
+
+// Screen state, held in guiState.
+namespace guiStates {
+constexpr int Nothing = 0;
+constexpr int TitleScreen = 10;
+constexpr int TutorialScreen = 11;
+constexpr int CreditsScreen = 12;
+constexpr int HintsScreen = 13;
+constexpr int SelectMapScreen = 20;
+constexpr int TackleBoxScreen = 30;
+constexpr int ShopScreen = 40;
+constexpr int TrophyRoomScreen = 50;
+constexpr int CaughtFishScreen = 60;
+constexpr int Playing = 100;
+constexpr int Fishing = 200;
+constexpr int QuitGame = 500;
+}  // namespace guiStates
+
+// Fishing state, held in fishingState.
+namespace fishingStates {
+constexpr int Nothing = 0;
+constexpr int WaitingToCast1 = 10;
+constexpr int InitiateCastingFrames2 = 11;
+constexpr int CastingFrames3 = 12;
+constexpr int WaitingToBite4 = 13;
+constexpr int DefaultPose5 = 14;
+constexpr int RodUp6 = 15;
+constexpr int RodDown7 = 16;
+constexpr int Netting8 = 17;
+constexpr int DelayAfterNetting9 = 18;
+constexpr int CaughtFishScreen = 19;
+constexpr int WaitingToActuallyCast = 20;
+constexpr int AfterCastDelay = 21;
+}  // namespace fishingStates
+
+// facingDirection values.
+namespace facingDirections {
+constexpr int Up = 0;
+constexpr int Down = 1;
+constexpr int Left = 2;
+constexpr int Right = 3;
+}  // namespace facingDirections
+
+// rodState values.
+namespace rodStates {
+constexpr int Level = 0;
+constexpr int Up = 1;
+constexpr int Down = 2;
+}  // namespace rodStates
+
+// tackleSelected values.
+namespace tackleTypes {
+constexpr int DryFly = 0;
+constexpr int WetFly = 1;
+constexpr int Streamer = 2;
+}  // namespace tackleTypes
+
+// The tutorial step that freezes the angler (the full list comes with the tutorial).
+namespace tutorialStates {
+constexpr int Nothing = 0;
+constexpr int StartTutorial = 50;
+constexpr int StartTutorial3 = 52;
+}  // namespace tutorialStates
+
+// Names the scene must provide and that the game looks up or compares.
+namespace sceneNames {
+inline constexpr const char* Player = "Player";
+inline constexpr const char* WaterDetector = "Water Detector";
+inline constexpr const char* ZoneDetector = "Zone Detector";
+inline constexpr const char* MainCamera = "Main Camera";
+inline constexpr const char* System = "System";
+inline constexpr const char* Joystick = "Quillmeres Joystick";
+inline constexpr const char* DragLine = "DragLine";
+inline constexpr const char* BaitInWater = "Bait In Water";
+inline constexpr const char* NPCsInScene = "NPCs In Scene";
+inline constexpr const char* AreaBoundary = "Area Boundary";
+// Tag of the shallow-water barriers that wading boots remove.
+inline constexpr const char* ShallowWaterTag = "浅水区";
+}  // namespace sceneNames
+
+class PlayerController : public qe::ComponentOf<PlayerController> {
+ public:
+  QE_COMPONENT(PlayerController)
+
+  // Engine entry points (core): start-up, the physics step, the frame.
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  // ---- Core ----
+  // Object references named in the scene file, bound once every content file is loaded
+  // (panels and maps live in files read after the angler's).
+  struct PendingReference {
+    std::string field;
+    std::string objectName;
+    std::string where;  // "file:line" for the error message
+  };
+  std::vector<PendingReference> pendingReferences;
+  // Binds the pending references; false with a message naming the file and line when an
+  // object is missing.
+  bool ResolvePendingReferences(std::string* error);
+
+  // Platform, camera and loop.
+  bool isMobile = true;
+  qe::ObjectRef referenceToJoystick;
+  qe::ObjectRef referenceToJoystickIcon;
+  qe::ObjectRef referenceToPCJoystickIcon;
+  qe::ObjectRef joystickReference;
+  qe::ObjectRef referenceToCanvasScaler;
+  int ratioNumber = 0;
+  bool playMusic = false;
+  qe::ObjectRef cameraReference;
+  float sceneStartX = 0.95f;
+  float sceneEndX = 5.45f;
+  float sceneStartY = 0.65f;
+  float sceneEndY = 4.15f;
+  float cameraPositionX = 0;
+  float cameraPositionY = 0;
+  float cameraPositionZ = 0;
+  qe::ObjectRef fishingLineObj;
+  qe::Ref<qe::LineRenderer> line;
+  int clickDelay = 0;
+  int delayAfterFinishedCastingCounter = 0;
+  bool hoveringGUI = false;
+
+  // Movement.
+  qe::Ref<qe::Rigidbody2D> rb;
+  qe::Ref<qe::Animator> anim;
+  float movementSpeed = 45;
+  float joyStickX = 0;
+  float joyStickY = 0;
+  float degrees = 0;
+  bool moving = false;
+  int facingDirection = 0;
+  bool PlayerInRangeOfWater = false;
+  bool isWalkingOnWater = false;
+
+  // Water probe: the water set of the current map (none in a cave).
+  qe::ObjectRef ActiveWaterCollidersReference;
+
+  // Start-up steps, in their order (Start runs them all).
+  void ApplyPlatformSetup();
+  void ComputeCameraBounds();
+  void CreateFishingLine();
+
+  // Physics-step sections that the core owns.
+  void MovementStep();     // walking: joystick on phones, keys on desktops
+  void WalkingFlagStep();  // walking flag and the animator's "isWalking"
+  void FacingStep();       // facing from the velocity, the animator's "facingDirection"
+
+  // Frame steps that the core owns. The pointer events of this frame, in the order the
+  // pointer handler receives them: every touch, or the left mouse button standing in for one
+  // finger (pressed: phase 0, held: phase 1, released: phase 3).
+  struct PointerEvent {
+    qe::Vec3 world;
+    int phase = 0;
+  };
+  std::vector<PointerEvent> CollectPointerEvents() const;
+  void CameraStep();
+
+  // Desktop screen-shape band for a screen of width x height pixels. matched is false when no
+  // band applies (the canvas keeps its scene setting and the band number stays 0).
+  struct ScreenShapeBand {
+    bool matched = false;
+    float referenceWidth = 0;
+    float referenceHeight = 0;
+    int ratioNumber = 0;
+  };
+  static ScreenShapeBand ScreenShapeBandFor(int width, int height);
+
+  void EnableHoveringGUI();
+  void DisableHoveringGUI();
+  void SetInitialFacingDirectionWithVelocity(int tempFacingDirection);
+
+  // Geometry helpers and the water probe.
+  float Vector2ToDegrees(qe::Vec2 temp);
+  qe::Vec2 DegreesToV2(float temp);
+  qe::Vec2 V2DistanceBetweenTwoVector2s(qe::Vec2 V2_1, qe::Vec2 V2_2);
+  bool CheckIfPositionV2HasWater(qe::Vec2 checkV2, float checkingRadius);
+
+  // ---- World ----
+  // Maps and travel.
+  int currentLevelNumber = 0;
+  qe::ObjectRef BeaverPondLevel;
+  qe::ObjectRef AlpineLakeLevel;
+  qe::ObjectRef RedrockCanyonLevel;
+  qe::ObjectRef FallsCreekLevel;
+  qe::ObjectRef PineCreekLevel;
+  qe::ObjectRef ForestPondLevel;
+  qe::ObjectRef RockyCanyonLevel;
+  qe::ObjectRef CaveRockyCanyonLevel;
+  qe::ObjectRef CaveRedrockCanyonLevel;
+  qe::ObjectRef CaveAlpineLakeLevel;
+  bool BeaverPondLevelUnlocked = false;
+  bool AlpineLakeLevelUnlocked = false;
+  bool RedrockCanyonLevelUnlocked = false;
+  bool FallsCreekLevelUnlocked = false;
+  bool PineCreekLevelUnlocked = false;
+  bool ForestPondLevelUnlocked = false;
+  bool RockyCanyonLevelUnlocked = false;
+  qe::ObjectRef BeaverPondWaterCollidersReference;
+  qe::ObjectRef AlpineLakeWaterCollidersReference;
+  qe::ObjectRef RedrockCanyonWaterCollidersReference;
+  qe::ObjectRef FallsCreekWaterCollidersReference;
+  qe::ObjectRef PineCreekWaterCollidersReference;
+  qe::ObjectRef ForestPondWaterCollidersReference;
+  qe::ObjectRef RockyCanyonWaterCollidersReference;
+  std::vector<qe::ObjectRef> allWalkableWaterGameObjects;
+  qe::ObjectRef ReferenceToFlashLightOverlay;
+  qe::ObjectRef referenceToBigFootInScene;
+  qe::ObjectRef bigFootPrefab;
+  bool bigFootCanSpawn = true;
+  bool stalagmitePhraseSpoken = false;
+  qe::ObjectRef referenceToDuckTutorialGameObject;
+  qe::ObjectRef referenceToTutorialCurrents;
+
+  // Weather and mayfly hatch.
+  int weatherState = 0;
+  bool isDownPour = false;
+  int oddsOfFishSurfacing = 50;
+  int clockCounterSinceWeatherChange = 0;
+  int lengthOfWeatherChangeInMinutes = 15;
+  bool mayflyIsActive = false;               // saved
+  int clockCounterSinceMayflyActivated = 0;  // saved
+  int lengthOfMayFlyInMinutes = 20;          // saved
+  int timeInAlpineWithoutACoatCounter = 0;
+  qe::ObjectRef rainEffectReference;
+  qe::ObjectRef snowEffectReference;
+  qe::ObjectRef cloudEffectReference;
+  qe::ObjectRef sunnyEffectReference;
+  qe::ObjectRef blizzardEffectReference;
+  qe::ObjectRef downpourEffectReference;
+  std::vector<qe::SpritePtr> sunnyEffectSprites;
+  qe::ObjectRef WeatherIconReference;
+  qe::ObjectRef WeatherTextReference;
+  std::vector<qe::SpritePtr> weatherSpriteIcons;
+  std::vector<qe::SpritePtr> mayflySpriteIcons;
+  qe::ObjectRef mayFlyIconReference;
+
+  // Speech bubble.
+  qe::ObjectRef TextPhrasesReference;
+  int textPhrasesState = 0;
+  int counterTextPhrases = 0;
+  int numberTimesClick1 = 0;
+  int numberTimesClick2 = 0;
+  // Strokes of the current cast; the casting input counts them, the cast remark (40) reads them.
+  int totalNumberOfSwipesSincePressingDown = 0;
+
+  // Gold pickups of the caves: the taken flags (saved) and the pickup objects.
+  bool pickedUp5GoldInRockyCanyonCave = false;
+  bool pickedUp3GoldInRedrockCanyonCave = false;
+  bool pickedUp2GoldInAlpineLakeCave = false;
+  bool pickedUp2GoldInAlpineLakeCave2 = false;
+  bool pickedUp2GoldInAlpineLakeCave3 = false;
+  bool pickedUp2GoldInAlpineLakeCave4 = false;
+  bool pickedUp2GoldInAlpineLakeCave5 = false;
+  qe::ObjectRef referenceTo5GoldInRockyCanyonCave;
+  qe::ObjectRef referenceTo3GoldInRedrockCanyonCave;
+  qe::ObjectRef referenceTo2GoldInAlpineLakeCave;
+  qe::ObjectRef referenceTo2GoldInAlpineLakeCave2;
+  qe::ObjectRef referenceTo2GoldInAlpineLakeCave3;
+  qe::ObjectRef referenceTo2GoldInAlpineLakeCave4;
+  qe::ObjectRef referenceTo2GoldInAlpineLakeCave5;
+
+  void SwitchToLevel(std::string switchToLevelName);
+  void DeactivateAllLevels();
+  void SetIfLevelsUnlocked();
+  void IfOwnBootsDisableTagShallowWater();
+  void RandomlyChangeWeatherState();
+  void SetWeather();
+  void SetMayflyState(bool setStateTo, bool loading);
+  void ClickedOnWeatherIcon();
+  void ClickedOnMayFlyIcon();
+  void SetTextPhrasesState(int tempState);
+  // One physics step of each world clock and of the speech-bubble countdown.
+  void WeatherClockStep();
+  void MayflyClockStep();
+  void ColdClockStep();
+  void TextPhrasesCountdownStep();
+  // Starts the delayed phrase on the hub: after waitTime seconds it shows infoText, then stops
+  // every timed routine running on the hub. Returns the routine's timer id.
+  int InfoTextAfterTime(float waitTime, int infoText);
+  // The rare bigfoot of maps 1 and 4 (place drawn on map 4 only).
+  void BigFootChance(int oneIn, const std::vector<qe::Vec2>& places);
+  // The six weather overlays, hidden in their fixed order.
+  void HideAllWeatherOverlays();
+
+  // ---- Screens ----
+  int guiState = 0;
+  qe::ObjectRef TitleReference;
+  qe::ObjectRef TutorialReference;
+  qe::ObjectRef CreditsReference;
+  qe::ObjectRef HintsReference;
+  qe::ObjectRef SelectMapReference;
+  qe::ObjectRef TackleBoxReference;
+  qe::ObjectRef TackleBoxMenuReference;
+  qe::ObjectRef ShopReference;
+  qe::ObjectRef TackleBarReference;
+  qe::ObjectRef TrophyRoomReference;
+  qe::ObjectRef CaughtFishReference;
+  qe::ObjectRef JoyStickReference;
+  qe::ObjectRef TackleboxButtonReference;
+  qe::ObjectRef referenceToTutorial_DuckPhrases;
+  qe::ObjectRef referenceToTackleBoxButton;
+  qe::ObjectRef referenceToTitleButtons;
+  qe::ObjectRef titleCloudsReference;
+  qe::ObjectRef referenceToCreditsBigfoot;
+  qe::ObjectRef referenceQuitTutorialButton;
+  qe::ObjectRef referenceToReleaseFishButton;
+  qe::ObjectRef referenceToKeepFishButton;
+  qe::ObjectRef ShopTotalGoldGUIText;
+  qe::ObjectRef referenceToCreditButton;
+  qe::ObjectRef referenceToTutorialButton;
+  qe::ObjectRef referenceToMuteButton;
+  qe::ObjectRef referenceToVibrationMutingButton;
+  int tackleScreenShowExporGoldType = 0;
+  qe::ObjectRef referenceToInventoryGoldText;
+  bool agreedToPrivacyPolicyAndTermsOfService = false;  // saved
+
+  void ChangeGUIState(int changeToGUIState);
+  void DeActivateAllGUIs();
+  void PlayGUIClickSound();
+  void QuitGame();
+  void ResetDisplayExpOrGold();
+  void UpdateDisplayExpOrGold();
+  void SwitchToDisplayExpOrGold();
+  // Physics-step section on desktops: the Escape key's screen changes.
+  void EscapeKeyStep();
+
+  // Title screen: its pictures, the counters its entry resets, and the agreement popup.
+  qe::ObjectRef referenceToAgreementPopup;
+  std::vector<qe::SpritePtr> titleScreenBGSprites;
+  std::vector<qe::SpritePtr> titleCloudsAnimationSprites;
+  int titleScreenCounter = 0;
+  int titleScreenBGAnimationCounter = 0;
+  int titleScreenBGAnimationFrame = 0;
+  int titleCloudsAnimationState = 0;
+  // The addresses of the two pages the agreement links to (assets/ui/settings.json).
+  std::string privacyPolicyUrl;
+  std::string termsOfServiceUrl;
+  // Tutorial slide show: the slide image's pictures and the slide shown.
+  std::vector<qe::SpritePtr> tutorialSpriteArray;
+  int currentTutorialSlideNumber = 0;
+
+  void AcceptPrivacyPolicyAndTermsOfService();
+  void DeclinePrivacyPolicyAndTermsOfService();
+  void OpenPrivacyPolicyLink();
+  void OpenTermsOfServiceLink();
+  // Physics-step section on the title screen once the agreement is accepted: the background
+  // loop and the button group shown 90 steps after entry.
+  void TitleAnimationStep();
+  // Greys out the map buttons of the maps still locked (the plain map list).
+  void RefreshMapList();
+
+  // ---- Later subsystems ----
+  // Stored here for the fishing, fish, tutorial, audio and save subsystems; their behaviour
+  // comes with them.
+  int fishingState = 0;
+  bool finalCastingAngleConfirmed = false;
+  bool baitInSpookMode = false;
+  int baitInSpookModeCounter = 0;
+  int DelayAfterNettingCounter = 0;
+  int DelayAfterNettingCounterLength = 50;
+  qe::ObjectRef BaitInWaterReference;
+  qe::ObjectRef fishingRodButtonReference;
+  qe::ObjectRef referenceToRodGUI;
+  qe::ObjectRef referenceToUpMidDownRod;
+  std::vector<qe::SpritePtr> UpMidDownRodSprites;
+  qe::ObjectRef castingAngleReference;
+  qe::ObjectRef castingAngleBoundsReference;
+  qe::ObjectRef AngleConfirmationIconsReference;
+  qe::ObjectRef AngleConfirmationCancel2IconReference;
+  qe::ObjectRef referenceCancelAiming;
+  qe::ObjectRef tensionBarReference;
+  qe::ObjectRef tensionSliderReference;
+
+  bool pressingDown = false;  // a finger or the mouse is down; set by the pointer handler
+  qe::Vec2 startPos;          // where the current press or stroke began
+  int dragState = 0;
+  int GUIRodAnimationCount = 1;
+  int GUIRodAnimationCounter = 0;
+  // Every pointer event of the frame (phase 0 began, 1 moved, 2 stationary, 3 ended,
+  // 4 cancelled), the joystick finger included.
+  void HandleTouch(qe::Vec3 p, int phase);
+  bool completedCast = false;
+  int rodState = 0;
+  bool reelingInLine = false;
+  qe::ObjectRef FishOnHook;
+  bool SwipeUpToHook = false;
+  int SwipedUpFishCanHookCounter = 0;
+  float tension = 50;
+  float fishFatigue = 0;
+  float distanceFromPlayerToBaitInWater = 0;
+
+  int tutorialState = 0;
+  int lastTutorialState = 0;
+
+  qe::ObjectRef referenceAudioScript;
+  qe::ObjectRef audioManagerReference;
+
+  // Saved progress.
+  int exp = 0;
+  int gold = 0;
+  int totalGoldEverEarned = 0;
+  int tackleSelected = 0;
+  bool completedTutorial = false;
+  bool audioMuted = false;
+  bool vibrationMuted = false;
+  int achievements_TotalNumberOfFishCaught = 0;
+  int achievements_SpottedBigfoot = 0;
+
+  // Shop items: owned flags (saved) and costs (fixed).
+  bool owned_DryFly = true;
+  bool owned_Streamer = false;
+  bool owned_WetFly = false;
+  bool owned_WadingBoots = false;
+  bool owned_FlyRodLight = true;
+  bool owned_FlyRodMedium = false;
+  bool owned_Flashlight = false;
+  bool owned_Sunglasses = false;
+  bool owned_FishIDGuide = false;
+  bool owned_FishingGuide = false;
+  bool owned_WinterCoat = false;
+  bool owned_BoneBracelet = false;
+  int DryFly_Cost = 0;
+  int Streamer_Cost = 4;
+  int WetFly_Cost = 2;
+  int WadingBoots_Cost = 8;
+  int FlyRodLight_Cost = 0;
+  int FlyRodMedium_Cost = 10;
+  int Flashlight_Cost = 3;
+  int Sunglasses_Cost = 10;
+  int FishIDGuide_Cost = 5;
+  int FishingGuide_Cost = 5;
+  int WinterCoat_Cost = 5;
+  int BoneBracelet_Cost = 10;
+
+  // Species records (saved), five fields per species in the order of the species list.
+#define QUILLMERE_SPECIES_RECORD(S)          \
+  int S##_BiggestRecordedFishLb = 0;         \
+  int S##_BiggestRecordedFishOz = 0;         \
+  int S##_BiggestRecordedLocationCaught = 0; \
+  int S##_BiggestRecordedQuadrantCaught = 0; \
+  int S##Size = 0;
+  QUILLMERE_SPECIES_RECORD(RainbowTrout)
+  QUILLMERE_SPECIES_RECORD(CutthroatTrout)
+  QUILLMERE_SPECIES_RECORD(BrownTrout)
+  QUILLMERE_SPECIES_RECORD(BrookTrout)
+  QUILLMERE_SPECIES_RECORD(GoldenTrout)
+  QUILLMERE_SPECIES_RECORD(Grayling)
+  QUILLMERE_SPECIES_RECORD(WhiteSucker)
+  QUILLMERE_SPECIES_RECORD(Whitefish)
+  QUILLMERE_SPECIES_RECORD(LakeTrout)
+#undef QUILLMERE_SPECIES_RECORD
+
+  // Catch snapshot of the hooked fish.
+  int FishOnHookType = 0;
+  int FishOnHookSize = 0;
+  int FishOnHookSizeLbs = 0;
+  int FishOnHookSizeOz = 0;
+  int FishOnHookExpValue = 0;
+  int FishOnHookGoldValue = 0;
+};
+
+// The hub's one field and method table (console, save file, scene files).
+const qe::TypeInfo& PlayerControllerType();
+// Each subsystem adds its own fields and methods to the hub's table.
+void RegisterWorldFields(qe::TypeBuilder<PlayerController>& b);
+void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b);
+
+// Sprite lists of the hub that scene files fill with sprite names ("file#frame"). Each
+// subsystem registers its own lists from its Register*Fields function.
+using HubSpriteList = std::vector<qe::SpritePtr> PlayerController::*;
+void RegisterHubSpriteList(const std::string& name, HubSpriteList member);
+HubSpriteList FindHubSpriteList(const std::string& name);
+
+}  // namespace game

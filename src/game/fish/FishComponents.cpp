@@ -1,0 +1,16 @@
+#include "game/fish/FishComponents.h"
+
+#include <mutex>
+
+#include "engine/core/SceneLoader.h"
+#include "game/fish/FishSpawner.h"
+
+namespace game {
+
+void RegisterFishComponents() {
+  static std::once_flag once;
+  std::call_once(once,
+                 [] { qe::SceneLoader::RegisterFieldLoader<FishSpawner>(&FishSpawner::Type()); });
+}
+
+}  // namespace game

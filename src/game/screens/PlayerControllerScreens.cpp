@@ -1,0 +1,350 @@
+// The screen state machine of the hub: which panels a screen shows, the Escape key's way back
+// between screens on desktops, the tackle box's experience/gold readout and the title's
+// agreement popup.
+#include <cstdio>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "game/core/PlayerController.h"
+#include "game/screens/ScreenNames.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(const qe::ObjectRef& r, bool on) {
+  if (qe::GameObject* g = r.get()) g->SetActive(on);
+}
+
+void SetImage(const qe::ObjectRef& r, const std::vector<qe::SpritePtr>& sprites, size_t index) {
+  qe::GameObject* g = r.get();
+  if (!g || index >= sprites.size()) return;
+  if (auto* img = g->GetComponent<qe::UIImage>()) img->sprite = sprites[index];
+}
+
+void SetText(const qe::ObjectRef& r, const std::string& text) {
+  if (qe::GameObject* g = r.get())
+    if (auto* t = g->GetComponent<qe::UIText>()) t->text = text;
+}
+
+void SetAnchoredPosition(const qe::ObjectRef& r, qe::Vec2 p) {
+  if (qe::GameObject* g = r.get())
+    if (auto* rt = g->GetComponent<qe::RectTransform>()) rt->anchoredPosition = p;
+}
+
+}  // namespace
+
+void PlayerController::ChangeGUIState(int changeToGUIState) {
+  // Nothing but the title works until the player has accepted the agreement.
+  if (!agreedToPrivacyPolicyAndTermsOfService && changeToGUIState != guiStates::TitleScreen) return;
+  // A cast can only be left from the water's edge.
+  if (guiState == guiStates::Fishing && !PlayerInRangeOfWater) return;
+
+  guiState = changeToGUIState;
+  DeActivateAllGUIs();
+  SetActive(referenceToTutorial_DuckPhrases, false);
+
+  if (guiState == guiStates::Playing) {
+    SetActive(TackleBarReference, true);
+    SetActive(JoyStickReference, true);
+    SetActive(WeatherIconReference, true);
+    SetActive(TackleboxButtonReference, true);
+    SetActive(referenceToTackleBoxButton, true);
+  }
+  if (guiState == guiStates::Fishing) {
+    SetActive(JoyStickReference, true);
+    SetActive(TackleBarReference, true);
+    SetActive(WeatherIconReference, true);
+  }
+  if (guiState == guiStates::TitleScreen) {
+    SetActive(TitleReference, true);
+    SetImage(TitleReference, titleScreenBGSprites, 0);
+    // The title animation shows the buttons again after 90 steps.
+    SetActive(referenceToTitleButtons, false);
+    SetImage(titleCloudsReference, titleCloudsAnimationSprites, 0);
+    titleScreenCounter = 0;
+    titleCloudsAnimationState = 1;
+    titleScreenBGAnimationCounter = 0;
+    titleScreenBGAnimationFrame = 0;
+    // The title's birds and hawk go back to their start here, once they fly.
+    // The title music starts here once there is music.
+    SetActive(referenceToCreditsBigfoot, false);
+    SetActive(referenceQuitTutorialButton, false);
+    // The tutorial is set back to no step here once the tutorial exists.
+    // Two screen shapes crowd the bottom row of the title, so its outer controls move out.
+    if (ratioNumber == 1) {
+      SetAnchoredPosition(referenceToCreditButton, {433.4f, -290.2f});
+      SetAnchoredPosition(referenceToTutorialButton, {-423.6f, -289.0f});
+      SetAnchoredPosition(referenceToMuteButton, {301.5f, -292.5f});
+      SetAnchoredPosition(referenceToVibrationMutingButton, {226.1f, -292.5f});
+    } else if (ratioNumber == 4) {
+      SetAnchoredPosition(referenceToCreditButton, {496.9f, -362.2f});
+      SetAnchoredPosition(referenceToTutorialButton, {-486.0f, -361.0f});
+      SetAnchoredPosition(referenceToMuteButton, {365.0f, -364.5f});
+      SetAnchoredPosition(referenceToVibrationMutingButton, {291.8f, -364.5f});
+    }
+  }
+  if (guiState == guiStates::HintsScreen) {
+    SetActive(HintsReference, true);
+    // The hint pages open on their main page here, and the tutorial is set back to no step.
+  }
+  if (guiState == guiStates::TutorialScreen) {
+    currentTutorialSlideNumber = 0;
+    SetImage(TutorialReference, tutorialSpriteArray, 0);
+    SetActive(TutorialReference, true);
+    // The tutorial starts its first step here, once the tutorial exists.
+    SetActive(referenceQuitTutorialButton, true);
+    // The tutorial's fish are cleared here, once there are fish.
+  }
+  if (guiState == guiStates::CreditsScreen) {
+    SetActive(CreditsReference, true);
+    if (engine().random().Range(0, 98) == 0) SetActive(referenceToCreditsBigfoot, true);
+  }
+  if (guiState == guiStates::TackleBoxScreen) {
+    if (qe::Rigidbody2D* body = rb.get()) body->SetVelocity({0, 0});
+    SetTextPhrasesState(0);
+    PlayGUIClickSound();
+    // The box's fly slots, marker and opening routine are set up here with the tackle box;
+    // until then the box and its menu are simply shown.
+    SetActive(TackleBoxReference, true);
+    SetActive(TackleBoxMenuReference, true);
+    tackleScreenShowExporGoldType = 0;
+    UpdateDisplayExpOrGold();
+    // The game is saved here once there is a save file.
+  }
+  if (guiState == guiStates::ShopScreen) {
+    PlayGUIClickSound();
+    SetActive(ShopReference, true);
+    SetText(ShopTotalGoldGUIText, "我的金币 " + std::to_string(gold));
+  }
+  if (guiState == guiStates::SelectMapScreen) {
+    if (!completedTutorial) {
+      // A new game goes to the tutorial map instead, which itself requests Playing.
+      SwitchToLevel("Tutorial");
+      completedTutorial = true;
+      // A map switch refused for a too-quick click would leave a blank screen; the map
+      // screen is shown instead.
+      if (guiState != guiStates::SelectMapScreen) return;
+    }
+    DeactivateAllLevels();
+    isWalkingOnWater = false;
+    PlayGUIClickSound();
+    SetActive(SelectMapReference, true);
+    SetIfLevelsUnlocked();
+    SetActive(referenceQuitTutorialButton, false);
+    // The world map and the fishing licence are filled here with the map screen; until then
+    // the plain map list shows which maps are open.
+    RefreshMapList();
+    // The title music starts here once there is music, then the game is saved.
+  }
+  if (guiState == guiStates::TrophyRoomScreen) {
+    // The page-turn sound plays, the enlarged card closes and the wall is filled here.
+    SetActive(TrophyRoomReference, true);
+  }
+  if (guiState == guiStates::CaughtFishScreen) {
+    SetActive(CaughtFishReference, true);
+    // The net's flop sound plays here once there is sound.
+    bool noTutorial = tutorialState < 1;
+    SetActive(referenceToReleaseFishButton, noTutorial);
+    SetActive(referenceToKeepFishButton, noTutorial);
+  }
+}
+
+void PlayerController::DeActivateAllGUIs() {
+  SetActive(TitleReference, false);
+  SetActive(TutorialReference, false);
+  SetActive(CreditsReference, false);
+  SetActive(HintsReference, false);
+  SetActive(SelectMapReference, false);
+  SetActive(TackleBoxReference, false);
+  SetActive(TackleBoxMenuReference, false);
+  SetActive(ShopReference, false);
+  SetActive(TackleBarReference, false);
+  SetActive(TrophyRoomReference, false);
+  SetActive(CaughtFishReference, false);
+  SetActive(WeatherIconReference, false);
+  SetActive(JoyStickReference, false);
+  SetActive(TackleboxButtonReference, false);
+}
+
+void PlayerController::PlayGUIClickSound() {
+  // "Click Interface" plays here at the angler's position once there is sound.
+}
+
+void PlayerController::QuitGame() {
+  if (!agreedToPrivacyPolicyAndTermsOfService) return;
+  PlayGUIClickSound();
+  engine().platform().Quit();
+}
+
+void PlayerController::EscapeKeyStep() {
+  if (!engine().input().GetKey(qe::Key::Escape) || clickDelay <= 15) return;
+  switch (guiState) {
+    case guiStates::Playing:
+      ChangeGUIState(guiStates::TackleBoxScreen);
+      break;
+    case guiStates::TackleBoxScreen:
+      ChangeGUIState(guiStates::Playing);
+      break;
+    case guiStates::SelectMapScreen:
+    case guiStates::CreditsScreen:
+    case guiStates::TrophyRoomScreen:
+    case guiStates::TutorialScreen:
+      ChangeGUIState(guiStates::TitleScreen);
+      break;
+    case guiStates::ShopScreen:
+      ChangeGUIState(guiStates::TackleBoxScreen);
+      break;
+    case guiStates::Fishing:
+      if (fishingState != fishingStates::WaitingToCast1 &&
+          fishingState != fishingStates::WaitingToActuallyCast)
+        return;
+      // Putting the rod away (the fishing state back to Nothing) comes with fishing.
+      ChangeGUIState(guiStates::Playing);
+      break;
+    default:
+      return;
+  }
+  clickDelay = 0;
+}
+
+void PlayerController::UpdateDisplayExpOrGold() {
+  if (tackleScreenShowExporGoldType == 1) {
+    if (gold >= 1000) gold = 999;
+    SetText(referenceToInventoryGoldText, "金币 " + std::to_string(gold));
+  } else if (tackleScreenShowExporGoldType == 0) {
+    if (exp >= 1000) exp = 999;
+    SetText(referenceToInventoryGoldText, "经验 " + std::to_string(exp));
+  }
+}
+
+void PlayerController::SwitchToDisplayExpOrGold() {
+  if (tackleScreenShowExporGoldType != 0 && tackleScreenShowExporGoldType != 1) return;
+  tackleScreenShowExporGoldType = 1 - tackleScreenShowExporGoldType;
+  UpdateDisplayExpOrGold();
+}
+
+void PlayerController::ResetDisplayExpOrGold() {
+  tackleScreenShowExporGoldType = 0;
+  UpdateDisplayExpOrGold();
+}
+
+void PlayerController::AcceptPrivacyPolicyAndTermsOfService() {
+  PlayGUIClickSound();
+  agreedToPrivacyPolicyAndTermsOfService = true;
+  SetActive(referenceToAgreementPopup, false);
+  // The game is saved here once there is a save file.
+}
+
+void PlayerController::DeclinePrivacyPolicyAndTermsOfService() {
+  PlayGUIClickSound();
+  agreedToPrivacyPolicyAndTermsOfService = false;
+  engine().platform().Quit();
+}
+
+void PlayerController::OpenPrivacyPolicyLink() {
+  if (!engine().platform().OpenURL(privacyPolicyUrl))
+    fprintf(stderr, "quillmere: cannot open the privacy policy address \"%s\"\n",
+            privacyPolicyUrl.c_str());
+}
+
+void PlayerController::OpenTermsOfServiceLink() {
+  if (!engine().platform().OpenURL(termsOfServiceUrl))
+    fprintf(stderr, "quillmere: cannot open the terms of service address \"%s\"\n",
+            termsOfServiceUrl.c_str());
+}
+
+void PlayerController::TitleAnimationStep() {
+  // The clouds opening comes here with the title animation.
+  ++titleScreenCounter;
+  if (titleScreenCounter == 90) {
+    SetImage(TitleReference, titleScreenBGSprites, 1);
+    SetActive(referenceToTitleButtons, true);
+    titleScreenBGAnimationFrame = 1;
+  }
+  if (titleScreenBGAnimationFrame >= 1 && ++titleScreenBGAnimationCounter >= 6) {
+    titleScreenBGAnimationCounter = 0;
+    titleScreenBGAnimationFrame =
+        titleScreenBGAnimationFrame >= 5 ? 1 : titleScreenBGAnimationFrame + 1;
+    SetImage(TitleReference, titleScreenBGSprites,
+             static_cast<size_t>(titleScreenBGAnimationFrame));
+  }
+  // The birds and the hawk fly across here with the title animation.
+}
+
+void PlayerController::RefreshMapList() {
+  qe::Scene& scene = gameObject().scene();
+  for (const MapListEntry& m : kMapList) {
+    qe::GameObject* button = scene.Find(MapButtonName(m.levelName)).get();
+    if (!button) continue;
+    bool open = this->*(m.unlocked);
+    if (auto* b = button->GetComponent<qe::UIButton>()) b->interactable = open;
+    if (qe::GameObject* lock = button->FindChild(kMapButtonLockName).get()) lock->SetActive(!open);
+  }
+}
+
+void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
+  using P = PlayerController;
+  b.field("guiState", &P::guiState)
+      .field("TitleReference", &P::TitleReference)
+      .field("TutorialReference", &P::TutorialReference)
+      .field("CreditsReference", &P::CreditsReference)
+      .field("HintsReference", &P::HintsReference)
+      .field("SelectMapReference", &P::SelectMapReference)
+      .field("TackleBoxReference", &P::TackleBoxReference)
+      .field("TackleBoxMenuReference", &P::TackleBoxMenuReference)
+      .field("ShopReference", &P::ShopReference)
+      .field("TackleBarReference", &P::TackleBarReference)
+      .field("TrophyRoomReference", &P::TrophyRoomReference)
+      .field("CaughtFishReference", &P::CaughtFishReference)
+      .field("JoyStickReference", &P::JoyStickReference)
+      .field("TackleboxButtonReference", &P::TackleboxButtonReference)
+      .field("referenceToTutorial_DuckPhrases", &P::referenceToTutorial_DuckPhrases)
+      .field("referenceToTackleBoxButton", &P::referenceToTackleBoxButton)
+      .field("referenceToTitleButtons", &P::referenceToTitleButtons)
+      .field("titleCloudsReference", &P::titleCloudsReference)
+      .field("referenceToCreditsBigfoot", &P::referenceToCreditsBigfoot)
+      .field("referenceQuitTutorialButton", &P::referenceQuitTutorialButton)
+      .field("referenceToReleaseFishButton", &P::referenceToReleaseFishButton)
+      .field("referenceToKeepFishButton", &P::referenceToKeepFishButton)
+      .field("ShopTotalGoldGUIText", &P::ShopTotalGoldGUIText)
+      .field("referenceToCreditButton", &P::referenceToCreditButton)
+      .field("referenceToTutorialButton", &P::referenceToTutorialButton)
+      .field("referenceToMuteButton", &P::referenceToMuteButton)
+      .field("referenceToVibrationMutingButton", &P::referenceToVibrationMutingButton)
+      .field("tackleScreenShowExporGoldType", &P::tackleScreenShowExporGoldType)
+      .field("referenceToInventoryGoldText", &P::referenceToInventoryGoldText)
+      .field("agreedToPrivacyPolicyAndTermsOfService", &P::agreedToPrivacyPolicyAndTermsOfService,
+             qe::kFieldSaved)
+      .field("referenceToAgreementPopup", &P::referenceToAgreementPopup)
+      .field("titleScreenCounter", &P::titleScreenCounter)
+      .field("titleScreenBGAnimationCounter", &P::titleScreenBGAnimationCounter)
+      .field("titleScreenBGAnimationFrame", &P::titleScreenBGAnimationFrame)
+      .field("titleCloudsAnimationState", &P::titleCloudsAnimationState)
+      .field("privacyPolicyUrl", &P::privacyPolicyUrl)
+      .field("termsOfServiceUrl", &P::termsOfServiceUrl)
+      .field("currentTutorialSlideNumber", &P::currentTutorialSlideNumber);
+  b.method("ChangeGUIState", &P::ChangeGUIState)
+      .method("DeActivateAllGUIs", &P::DeActivateAllGUIs)
+      .method("PlayGUIClickSound", &P::PlayGUIClickSound)
+      .method("QuitGame", &P::QuitGame)
+      .method("ResetDisplayExpOrGold", &P::ResetDisplayExpOrGold)
+      .method("UpdateDisplayExpOrGold", &P::UpdateDisplayExpOrGold)
+      .method("SwitchToDisplayExpOrGold", &P::SwitchToDisplayExpOrGold)
+      .method("AcceptPrivacyPolicyAndTermsOfService", &P::AcceptPrivacyPolicyAndTermsOfService)
+      .method("DeclinePrivacyPolicyAndTermsOfService", &P::DeclinePrivacyPolicyAndTermsOfService)
+      .method("OpenPrivacyPolicyLink", &P::OpenPrivacyPolicyLink)
+      .method("OpenTermsOfServiceLink", &P::OpenTermsOfServiceLink);
+  RegisterHubSpriteList("titleScreenBGSprites", &P::titleScreenBGSprites);
+  RegisterHubSpriteList("titleCloudsAnimationSprites", &P::titleCloudsAnimationSprites);
+  RegisterHubSpriteList("tutorialSpriteArray", &P::tutorialSpriteArray);
+}
+
+}  // namespace game

@@ -1,0 +1,807 @@
+#!/usr/bin/env python3
+"""Writes the interface art under assets/art/ui/ as .pxl text files.
+
+The frames are drawn here with a few shape helpers so that the panels, buttons and
+the title backdrop share one palette and one outline; run it again after changing a shape:
+
+    python3 tools/ui_art.py
+"""
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art", "ui")
+
+# One palette for the whole interface, shared with the world art: dark plum outline, warm
+# parchment, oiled wood, pond greens and blues, a brass gold. Light comes from the top left.
+PALETTE = [
+    ("o", "#2b1d2e"),  # outline
+    ("e", "#fff6de"),  # parchment highlight
+    ("a", "#f2e3c2"),  # parchment
+    ("A", "#d8c49a"),  # parchment shade
+    ("z", "#b89c6c"),  # parchment deep shade
+    ("d", "#8a6a3a"),  # wood
+    ("t", "#b07a3a"),  # wood light
+    ("D", "#5a3f24"),  # wood dark
+    ("g", "#3e7a3a"),  # green dark
+    ("G", "#5a9e48"),  # green
+    ("l", "#86c25a"),  # green light
+    ("N", "#2f5a2a"),  # pine dark
+    ("w", "#2a5c8a"),  # water dark
+    ("W", "#3b7cb0"),  # water
+    ("c", "#6fb0d8"),  # water light
+    ("C", "#cfeaf5"),  # sky pale / foam
+    ("s", "#9fd3ee"),  # sky
+    ("S", "#7cbfe6"),  # sky deep
+    ("k", "#6f6a78"),  # stone
+    ("K", "#9a94a3"),  # stone light
+    ("m", "#4a4360"),  # far mountains
+    ("M", "#6a6488"),  # mountains lit
+    ("F", "#ffd84a"),  # gold
+    ("f", "#d89a2a"),  # gold shade
+    ("r", "#b8433a"),  # red
+    ("R", "#e06a4a"),  # red light
+    ("b", "#6b4a2e"),  # fur
+    ("B", "#4a3220"),  # fur dark
+    ("y", "#e8d8a8"),  # cloud shade
+    ("x", "#ffffff"),  # white
+    ("q", "#2b1d2e99"),  # outline, see-through
+]
+
+
+class Grid:
+    def __init__(self, w, h, fill="."):
+        self.w, self.h = w, h
+        self.px = [[fill] * w for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h and c:
+            self.px[y][x] = c
+
+    def get(self, x, y):
+        return self.px[y][x] if 0 <= x < self.w and 0 <= y < self.h else "."
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.set(x, y, c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(self.h):
+            for x in range(self.w):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                    self.set(x, y, c)
+
+    def outline(self, c="o", of=None):
+        """Draws c on transparent pixels that touch an opaque one."""
+        src = [row[:] for row in self.px]
+        for y in range(self.h):
+            for x in range(self.w):
+                if src[y][x] != ".":
+                    continue
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    nx, ny = x + dx, y + dy
+                    if 0 <= nx < self.w and 0 <= ny < self.h and src[ny][nx] != ".":
+                        if of is None or src[ny][nx] in of:
+                            self.px[y][x] = c
+                            break
+
+    def stamp(self, rows, x0, y0, mapping=None):
+        for j, row in enumerate(rows):
+            for i, ch in enumerate(row):
+                if ch != ".":
+                    self.set(x0 + i, y0 + j, mapping.get(ch, ch) if mapping else ch)
+
+    def rows(self):
+        return ["".join(r) for r in self.px]
+
+
+def rounded_box(w, h, fill, light, shade, lip=0, lipc=None, radius=2):
+    """A filled box with a one-pixel outline, cut corners, a highlight on the top and left
+    edges, a shade on the bottom and right, and an optional thicker bottom lip."""
+    g = Grid(w, h)
+    for y in range(h):
+        for x in range(w):
+            cut = False
+            for cx, cy in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+                dx, dy = abs(x - cx), abs(y - cy)
+                if dx + dy < radius:
+                    cut = True
+            if cut:
+                continue
+            edge = x == 0 or y == 0 or x == w - 1 or y == h - 1
+            if not edge:
+                for cx, cy in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+                    if abs(x - cx) + abs(y - cy) == radius:
+                        edge = True
+            g.set(x, y, "o" if edge else fill)
+    inner = lambda x, y: g.get(x, y) not in ("o", ".")
+    for y in range(h):
+        for x in range(w):
+            if not inner(x, y):
+                continue
+            if g.get(x, y - 1) == "o" or g.get(x - 1, y) == "o":
+                g.set(x, y, light)
+            elif g.get(x, y + 1) == "o" or g.get(x + 1, y) == "o":
+                g.set(x, y, shade)
+    if lip:
+        for y in range(h - 1 - lip, h - 1):
+            for x in range(w):
+                if inner(x, y):
+                    g.set(x, y, lipc)
+    return g
+
+
+def panel_frame():
+    """Parchment sheet in a wooden frame: 32x32, nine-slice border 10."""
+    g = Grid(32, 32)
+    wood = rounded_box(32, 32, "d", "t", "D", radius=3)
+    g.stamp(wood.rows(), 0, 0)
+    paper = rounded_box(22, 22, "a", "e", "A", radius=1)
+    # the paper's own outline is dark wood, so the sheet sits inside the frame
+    rows = [r.replace("o", "D") for r in paper.rows()]
+    g.stamp(rows, 5, 5)
+    # brass studs at the corners
+    for cx, cy in ((2, 2), (29, 2), (2, 29), (29, 29)):
+        g.set(cx, cy, "F")
+        g.set(cx + 1, cy + 1, "f")
+    # wood grain
+    for x in range(6, 26, 5):
+        g.set(x, 2, "D")
+        g.set(x + 2, 29, "D")
+    for y in range(7, 26, 6):
+        g.set(2, y, "D")
+        g.set(29, y + 2, "D")
+    return g
+
+
+def header_plaque():
+    """Wooden name board for panel titles: 32x20, border 8 left/right, 6 top/bottom."""
+    g = rounded_box(32, 20, "d", "t", "D", lip=2, lipc="D", radius=2)
+    for x in (4, 27):
+        g.set(x, 5, "F")
+        g.set(x, 12, "F")
+    return g
+
+
+def button(fill, light, shade, lipc, pressed):
+    """24x18 button. Pressed: the face drops by two pixels and loses its lip."""
+    g = Grid(24, 18)
+    if pressed:
+        face = rounded_box(24, 16, fill, shade, light, lip=0, radius=2)
+        g.stamp(face.rows(), 0, 2)
+    else:
+        face = rounded_box(24, 18, fill, light, shade, lip=3, lipc=lipc, radius=2)
+        g.stamp(face.rows(), 0, 0)
+    return g
+
+
+def slot():
+    """A sunken square for icons and readouts: 16x16, border 5."""
+    g = rounded_box(16, 16, "A", "z", "a", radius=1)
+    return g
+
+
+def dim_box():
+    """See-through dark label background: 12x12, border 4."""
+    g = Grid(12, 12)
+    g.rect(1, 0, 10, 11, "q")
+    g.rect(0, 1, 11, 10, "q")
+    return g
+
+
+def doubled(g):
+    """Every pixel as a 2x2 block: frames drawn at two canvas units per pixel stay chunky
+    next to the 16-pixel icons shown at 32 units."""
+    out = []
+    for r in g.rows():
+        wide = "".join(ch * 2 for ch in r)
+        out += [wide, wide]
+    return out
+
+
+def write(name, frames, comment):
+    path = os.path.join(ROOT, name)
+    with open(path, "w") as f:
+        f.write("# " + comment + "\n# Written by tools/ui_art.py.\n")
+        used = set()
+        for _, rows, _ in frames:
+            for r in rows:
+                used.update(r)
+        f.write("palette\n")
+        for ch, col in PALETTE:
+            if ch in used:
+                f.write(f"{ch} {col}\n")
+        for fname, rows, pivot in frames:
+            f.write(f"frame {fname}" + (f" pivot {pivot[0]} {pivot[1]}" if pivot else "") + "\n")
+            for r in rows:
+                f.write(r + "\n")
+    print("wrote", path)
+
+
+ICONS = {
+    # 16x16 icons, drawn by hand. o outline.
+    "close": [
+        "................",
+        "..oo........oo..",
+        ".oRRo......oRRo.",
+        ".oRrro....orrRo.",
+        "..orrro..orrro..",
+        "...orrroorrro...",
+        "....orrrrrro....",
+        ".....orrrro.....",
+        ".....orrrro.....",
+        "....orrrrrro....",
+        "...orrroorrro...",
+        "..orrro..orrro..",
+        ".oRrro....orrRo.",
+        ".oRRo......oRRo.",
+        "..oo........oo..",
+        "................",
+    ],
+    "back": [
+        "................",
+        "......oo........",
+        ".....otdo.......",
+        "....otddo.......",
+        "...otddddooooo..",
+        "..otddddddddddo.",
+        ".otddddddddddddo",
+        "otdddddddddddddo",
+        ".oDddddddddddddo",
+        "..oDddddddddddo.",
+        "...oDddddooooo..",
+        "....oDddo.......",
+        ".....oDdo.......",
+        "......oo........",
+        "................",
+        "................",
+    ],
+    "bag": [
+        "................",
+        ".....oooooo.....",
+        "....oDooooDo....",
+        "....oo....oo....",
+        ".oooooooooooooo.",
+        "otttttttttttttto",
+        "otddddddddddddDo",
+        "otddddoFFoddddDo",
+        "ooooooofFooooooo",
+        "otddddoooodddDDo",
+        "otddddddddddddDo",
+        "otddddddddddddDo",
+        "otddddddddddddDo",
+        "oDDDDDDDDDDDDDDo",
+        ".oooooooooooooo.",
+        "................",
+    ],
+    "rod": [
+        "..............oo",
+        ".............otF",
+        "............otdo",
+        "...........otdo.",
+        "..........otdo..",
+        ".........otdo...",
+        "........otdo....",
+        ".......otdo.....",
+        "..ooo.otdo......",
+        ".oKKKoodo.......",
+        ".oKkkKoo........",
+        ".oKkkKoo........",
+        "..oKKoDDo.......",
+        "...ooooDDo......",
+        ".......oDDo.....",
+        "........ooo.....",
+    ],
+    "sound_on": [
+        "................",
+        ".......oo.......",
+        "......oKo....o..",
+        ".....oKKo.....o.",
+        ".ooooKKKo..o..o.",
+        ".oKKKKKKo...o..o",
+        ".oKkkkKKo.o.o..o",
+        ".oKkkkKKo.o.o..o",
+        ".oKkkkKKo.o.o..o",
+        ".oKkkkKKo...o..o",
+        ".ooookKKo..o..o.",
+        ".....okKo.....o.",
+        "......oko....o..",
+        ".......oo.......",
+        "................",
+        "................",
+    ],
+    "sound_off": [
+        "................",
+        ".......oo.......",
+        "......oKo.......",
+        ".....oKKo.......",
+        ".ooooKKKo.......",
+        ".oKKKKKKo.or..ro",
+        ".oKkkkKKo..rrrr.",
+        ".oKkkkKKo...rr..",
+        ".oKkkkKKo..rrrr.",
+        ".oKkkkKKo.rr..rr",
+        ".ooookKKo.......",
+        ".....okKo.......",
+        "......oko.......",
+        ".......oo.......",
+        "................",
+        "................",
+    ],
+    "vibrate_on": [
+        "................",
+        "....oooooooo....",
+        "....oKKKKKKo....",
+        ".o..okwwwwko..o.",
+        "o.o.okwccwko.o.o",
+        "o.o.okwwwwko.o.o",
+        "o.o.okwwwwko.o.o",
+        "o.o.okwwwwko.o.o",
+        "o.o.okwwwwko.o.o",
+        "o.o.okwwwwko.o.o",
+        ".o..okwwwwko..o.",
+        "....okkkkkko....",
+        "....okkKKkko....",
+        "....oooooooo....",
+        "................",
+        "................",
+    ],
+    "vibrate_off": [
+        "................",
+        "....oooooooo....",
+        "....oKKKKKKo....",
+        "....okwwwwko....",
+        "....okwccwko....",
+        "....okwwwwko....",
+        "....okwwwwrr....",
+        "....okwwwrrro...",
+        "....okwwrrrko...",
+        "....okwrrrwko...",
+        "....okrrrwwko...",
+        "....orrkkkko....",
+        "....rrkKKkko....",
+        "....oooooooo....",
+        "................",
+        "................",
+    ],
+    "lock": [
+        "................",
+        ".....oooooo.....",
+        "....oKKKKKKo....",
+        "...oKooooooKo...",
+        "...oKo....oKo...",
+        "...oKo....oKo...",
+        "..oooooooooooo..",
+        "..oFFFFFFFFFFo..",
+        "..oFffffffffFo..",
+        "..oFfffoofffFo..",
+        "..oFfffoofffFo..",
+        "..oFffffoffffo..",
+        "..oFffffffffFo..",
+        "..offffffffffo..",
+        "..oooooooooooo..",
+        "................",
+    ],
+    "coin": [
+        "................",
+        ".....oooooo.....",
+        "....oFFFFFFo....",
+        "...oFFxFFFFfo...",
+        "..oFFxFFffFFfo..",
+        "..oFxFFfFFfFfo..",
+        "..oFFFFfFFFFfo..",
+        "..oFFFFFffFFfo..",
+        "..oFFFFFFFfFfo..",
+        "..oFFFfFFFfFfo..",
+        "..oFFFFffffFfo..",
+        "...oFFFFFFFfo...",
+        "....offffffo....",
+        ".....oooooo.....",
+        "................",
+        "................",
+    ],
+    "star": [
+        "................",
+        ".......oo.......",
+        "......oFFo......",
+        "......oFFo......",
+        ".....oFxFFo.....",
+        "ooooooFxFFoooooo",
+        "oFFFFFxFFFFFFffo",
+        ".oFFFFFFFFFFffo.",
+        "..oFFFFFFFFffo..",
+        "...oFFFFFFffo...",
+        "...oFFFffFffo...",
+        "..oFFFfoofFffo..",
+        "..oFFfo..ofFfo..",
+        ".oFFoo....ooffo.",
+        ".ooo........ooo.",
+        "................",
+    ],
+    "fly": [
+        "................",
+        ".......oo.......",
+        "......oCCo......",
+        "..oo.oCCCo......",
+        ".oCCooCCCo......",
+        ".oCCCoCCo.......",
+        "..oCCCoo........",
+        "...ooRRRRo......",
+        ".....oRrRRo.....",
+        "......oRrRRo....",
+        ".......oRrRo....",
+        "........ooKo....",
+        "..........oKo...",
+        "........o..oKo..",
+        ".........ooKo...",
+        "...........o....",
+    ],
+    "book": [
+        "................",
+        "................",
+        ".oooooo..oooooo.",
+        "oeaaaaaoo aaaaaeo".replace(" ", "")[0:16],
+        "oeaooaaoo aaooaeo".replace(" ", "")[0:16],
+        "oeaaaaaoo aaaaaeo".replace(" ", "")[0:16],
+        "oeaooaaoo aaooaeo".replace(" ", "")[0:16],
+        "oeaaaaaoo aaaaaeo".replace(" ", "")[0:16],
+        "oeaooaaoo aaooaeo".replace(" ", "")[0:16],
+        "oeaaaaaoo aaaaaeo".replace(" ", "")[0:16],
+        "oeAAAAAoo AAAAAeo".replace(" ", "")[0:16],
+        "ooooooorrooooooo",
+        "oddddddorrodddddo"[0:16],
+        ".ooooooorroooooo",
+        "........oo......",
+        "................",
+    ],
+    "trophy": [
+        "................",
+        "..oooooooooooo..",
+        ".oFoFFFFFFFFfoFo",
+        "oFo.oFxFFFFfo.oF"[0:16],
+        "oFo.oFxFFFFfo.oF"[0:16],
+        ".oFooFFFFFFfooFo",
+        "..ooooFFFFfoooo.",
+        ".....oFFFFfo....",
+        "......oFFfo.....",
+        ".......oFo......",
+        ".......oFo......",
+        ".....ooFFfoo....",
+        "....odddddddo...",
+        "....otdFFfddo...",
+        "....oDDDDDDDo...",
+        "....ooooooooo...",
+    ],
+    "map": [
+        "................",
+        ".oooo.oooo.oooo.",
+        ".oaaoooAAoooaao.",
+        ".oaGGaoAAAoaaAo.",
+        ".oaGGaoAcAoaaAo.",
+        ".oaaaaoAccoaaAo.",
+        ".oaaaaoAAcoGaAo.",
+        ".oaarraoAcoGGAo.",
+        ".oaarraoAAcoaAo.",
+        ".oaaaaaoAAcoaAo.",
+        ".oaaaaaoAAAoaAo.",
+        ".oaaaaaoAAAoaAo.",
+        ".ooooaaoAAAoooo.",
+        ".....ooooooo....",
+        "................",
+        "................",
+    ],
+    "keys": [
+        "................",
+        "................",
+        "................",
+        "......ooooo.....",
+        "......oeaAo.....",
+        "......oaaAo.....",
+        "......oAAAo.....",
+        "..ooooooooooooo.",
+        "..oeaAoeaAoeaAo.",
+        "..oaaAoaaAoaaAo.",
+        "..oAAAoAAAoAAAo.",
+        "..ooooooooooooo.",
+        "................",
+        "................",
+        "................",
+        "................",
+    ],
+}
+
+
+def fix_icon(rows):
+    out = []
+    for r in rows:
+        r = (r + "................")[:16]
+        out.append(r)
+    return out
+
+
+def joystick_base():
+    n = 64
+    g = Grid(n, n)
+    c = n / 2
+    g.disc(c, c, 31.5, "q")
+    g.disc(c, c, 29.5, "D")
+    g.disc(c, c, 28.5, "d")
+    g.disc(c, c, 26, "D")
+    g.disc(c, c, 25, "q")
+    # four arrow notches
+    for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0)):
+        for k in range(4):
+            for s in range(-k, k + 1):
+                x = int(c + dx * (20 - k) + (s if dy else 0))
+                y = int(c + dy * (20 - k) + (s if dx else 0))
+                if dx < 0 or dy < 0:
+                    pass
+                g.set(x if dx >= 0 else x - 1, y if dy >= 0 else y - 1, "a")
+    # highlight on the upper left of the ring
+    for y in range(n):
+        for x in range(n):
+            d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            if 28.5 < d <= 29.5 and x + y < n - 8:
+                g.set(x, y, "t")
+    g.outline("o")
+    return g
+
+
+def joystick_knob():
+    n = 30
+    g = Grid(n, n)
+    c = n / 2
+    g.disc(c, c + 1, 13.5, "D")
+    g.disc(c, c, 13.5, "d")
+    g.disc(c - 1, c - 1, 11.5, "t")
+    g.disc(c, c, 10.5, "d")
+    g.disc(c - 4, c - 4, 2.5, "t")
+    g.set(int(c) - 5, int(c) - 5, "e")
+    g.outline("o")
+    return g
+
+
+def sky_color(y, h, x):
+    t = y / h
+    bands = [(0.12, "S"), (0.26, "s"), (0.36, "C")]
+    for i, (edge, col) in enumerate(bands):
+        # dithered edge between bands
+        if t < edge - 0.015:
+            return col
+        if t < edge + 0.015 and (x + y) % 2 == 0:
+            return col
+    return "C"
+
+
+def backdrop(frame):
+    """The title's lake at dawn: 200x120, drawn at 8 canvas units per pixel so it covers
+    every screen shape; frame 0 is still, frames 1 to 5 the shimmering loop."""
+    W, H = 200, 120
+    g = Grid(W, H)
+    rnd = random.Random(7)
+    horizon = 62
+    for y in range(horizon):
+        for x in range(W):
+            g.set(x, y, sky_color(y, horizon, x))
+    # far mountains
+    peaks = [(10, 30), (38, 22), (64, 34), (92, 18), (120, 30), (150, 20), (178, 28), (205, 34)]
+    for x in range(W):
+        top = 60
+        for px, py in peaks:
+            top = min(top, py + abs(x - px) * 0.9)
+        top = int(top)
+        for y in range(top, horizon):
+            lit = (x - min(peaks, key=lambda p: abs(p[0] - x))[0]) < 0
+            g.set(x, y, "M" if lit and y < top + 14 else "m")
+        for px, py in peaks:
+            if abs(x - px) < 5 and top <= py + 4:
+                for y in range(top, min(top + 3, horizon)):
+                    g.set(x, y, "x" if x < px + 1 else "C")
+    # a band of pine forest on the far shore
+    for x in range(W):
+        base = 58 + int(2 * math.sin(x / 9.0))
+        for y in range(base, horizon + 2):
+            g.set(x, y, "N")
+    x = 0
+    while x < W:
+        hgt = rnd.randint(7, 14)
+        cx = x
+        top = 58 - hgt + int(2 * math.sin(x / 9.0))
+        for y in range(top, 60):
+            half = (y - top) // 2
+            for dx in range(-half, half + 1):
+                g.set(cx + dx, y, "N" if dx >= 0 else "g")
+        x += rnd.randint(4, 7)
+    # the lake
+    for y in range(horizon, H):
+        for x in range(W):
+            t = (y - horizon) / (H - horizon)
+            col = "W" if t < 0.15 else ("W" if (x * 3 + y * 7) % 11 and t < 0.45 else "w")
+            if t >= 0.45:
+                col = "w" if (x + y) % 3 else "W"
+            g.set(x, y, col)
+    # reflection of the forest
+    for y in range(horizon, horizon + 6):
+        for x in range(W):
+            if (x + y) % 2 == 0:
+                g.set(x, y, "g" if y < horizon + 3 else "W")
+    # shimmer lines move with the frame
+    shift = 0 if frame == 0 else frame * 3
+    srnd = random.Random(11)
+    for _ in range(60):
+        sx = srnd.randint(0, W - 1)
+        sy = srnd.randint(horizon + 4, H - 22)
+        ln = srnd.randint(2, 6)
+        off = int(shift * (1 + (sy - horizon) / 30.0)) % 7 if frame else 0
+        for k in range(ln):
+            g.set((sx + k + off) % W, sy, "c" if sy < horizon + 30 else "W")
+        if (sy + frame) % 4 == 0:
+            g.set((sx + off) % W, sy, "C")
+    # near shore: grass banks at both sides and the bottom
+    for x in range(W):
+        left = 40 - int(x * 0.8) if x < 46 else -99
+        right = int((x - 150) * 0.9) if x > 150 else -99
+        bank = max(left, right, -99)
+        bottom = H - 14 + int(2 * math.sin(x / 7.0))
+        for y in range(H):
+            inbank = y >= bottom or (bank > -99 and y >= H - 20 - bank)
+            if inbank:
+                g.set(x, y, "G" if (x * 7 + y * 3) % 9 else "l")
+    # shoreline edge and sand
+    for y in range(1, H):
+        for x in range(W):
+            if g.get(x, y) in ("G", "l") and g.get(x, y - 1) in ("w", "W", "c", "C"):
+                g.set(x, y, "A")
+                g.set(x, y - 1, "C" if (x + frame) % 5 == 0 else "c")
+    # reeds along the banks
+    for rx in list(range(4, 40, 3)) + list(range(160, 198, 3)):
+        ry = None
+        for y in range(H):
+            if g.get(rx, y) in ("G", "l", "A"):
+                ry = y
+                break
+        if ry is None:
+            continue
+        hgt = 6 + (rx * 7) % 6
+        for k in range(hgt):
+            g.set(rx, ry - k, "g" if k < hgt - 2 else "d")
+        g.set(rx, ry - hgt, "D")
+    # a small dock and an angler on the right bank
+    for x in range(132, 158):
+        g.set(x, 94, "t")
+        g.set(x, 95, "d")
+        g.set(x, 96, "D")
+    for x in (134, 145, 156):
+        for y in range(97, 101):
+            g.set(x, y, "D")
+    ang = [
+        "..oo..",
+        ".oddo.",
+        "oddddo",
+        ".oaao.",
+        ".oGGo.",
+        "oGGGGo",
+        "oGGGGo",
+        ".oDDo.",
+        ".oDDo.",
+        ".o..o.",
+    ]
+    g.stamp(ang, 138, 84)
+    # the rod and a line to the water
+    for k in range(14):
+        g.set(137 - k, 87 - k // 2, "D")
+    for k in range(12):
+        g.set(123 - k // 4, 80 + k, "K")
+    g.set(121, 92, "C")
+    # birds far away
+    for bx, by in ((60, 12), (66, 15), (140, 9)):
+        g.set(bx, by, "m")
+        g.set(bx + 1, by + 1, "m")
+        g.set(bx + 2, by, "m")
+    return g
+
+
+def clouds():
+    """The cloud layer at the top of the title (its first frame)."""
+    W, H = 200, 40
+    g = Grid(W, H)
+    rnd = random.Random(3)
+    for _ in range(26):
+        cx = rnd.randint(-10, W + 10)
+        cy = rnd.randint(2, 18)
+        r = rnd.randint(5, 11)
+        g.disc(cx, cy, r, "x")
+    for y in range(H):
+        for x in range(W):
+            if g.get(x, y) == "x" and g.get(x, y + 2) == ".":
+                g.set(x, y, "y")
+    return g
+
+
+def bigfoot():
+    rows = [
+        "....oooooo......",
+        "...obbbbbbo.....",
+        "..obbBbbBbbo....",
+        "..obaoBBoabo....",
+        "..obbbbbbbbo....",
+        "...obbzzbbo.....",
+        "..obbbbbbbbbo...",
+        ".obbbbbbbbbbbo..",
+        "obbobbbbbbbobbo.",
+        "obbobbbbbbbobbo.",
+        "obbobbbbbbbobbo.",
+        "oBBobbbbbbbobBBo",
+        ".ooobbbbbbbooooo",
+        "...obbbbbbbbo...",
+        "...obbBooBbbo...",
+        "...obbo..obbo...",
+        "...obbo..obbo...",
+        "..oBBBo..oBBBo..",
+        "..ooooo..ooooo..",
+    ]
+    return [(r + "................")[:16] for r in rows]
+
+
+def fish():
+    """A plain trout for the catch picture until the species pictures arrive: 40x18."""
+    g = Grid(40, 18)
+    for y in range(18):
+        for x in range(6, 34):
+            if ((x - 20) / 14.0) ** 2 + ((y - 9) / 6.5) ** 2 <= 1:
+                g.set(x, y, "K" if y < 8 else ("c" if y < 11 else "C"))
+    for y in range(3, 15):
+        for x in range(33, 39):
+            if abs(y - 9) <= (x - 32):
+                g.set(x, y, "k")
+    for x in range(9, 31):
+        g.set(x, 9, "R" if x % 3 else "r")
+    for x, y in ((12, 6), (16, 5), (21, 6), (25, 5), (28, 7), (14, 12), (23, 12)):
+        g.set(x, y, "o")
+    g.set(10, 7, "o")
+    g.set(9, 7, "x")
+    g.outline("o")
+    return g
+
+
+def recolour(rows, mapping):
+    return ["".join(mapping.get(ch, ch) for ch in r) for r in rows]
+
+
+def main():
+    os.makedirs(ROOT, exist_ok=True)
+    frames = [
+        ("panel", doubled(panel_frame()), None),
+        ("header", doubled(header_plaque()), None),
+        ("button", doubled(button("a", "e", "A", "z", False)), None),
+        ("button_pressed", doubled(button("A", "e", "a", "z", True)), None),
+        ("button_green", doubled(button("G", "l", "g", "g", False)), None),
+        ("button_green_pressed", doubled(button("g", "l", "G", "g", True)), None),
+        ("button_red", doubled(button("R", "a", "r", "r", False)), None),
+        ("button_red_pressed", doubled(button("r", "a", "R", "r", True)), None),
+        ("button_wood", doubled(button("d", "t", "D", "D", False)), None),
+        ("button_wood_pressed", doubled(button("D", "t", "d", "D", True)), None),
+        ("slot", doubled(slot()), None),
+        ("dim", doubled(dim_box()), None),
+    ]
+    write("frames.pxl", frames, "Interface frames: panels, name boards and buttons (nine-slice, two pixels per art pixel).")
+    icons = [(name, fix_icon(rows), None) for name, rows in ICONS.items()]
+    icons.append(("next", [r[::-1] for r in fix_icon(ICONS["back"])], None))
+    icons.append(("fly_wet", recolour(fix_icon(ICONS["fly"]), {"R": "b", "r": "B", "C": "K"}), None))
+    icons.append(("streamer", recolour(fix_icon(ICONS["fly"]), {"R": "F", "r": "f", "C": "c"}), None))
+    icons.append(("fish", fish().rows(), None))
+    icons.append(("bigfoot", bigfoot(), None))
+    write("icons.pxl", icons, "Interface icons, 16x16 (the credits' bigfoot is 16x19).")
+    write(
+        "joystick.pxl",
+        [("base", joystick_base().rows(), None), ("knob", joystick_knob().rows(), None)],
+        "The on-screen joystick: its base ring and its knob.",
+    )
+    title = [(f"backdrop_{i}", backdrop(i).rows(), None) for i in range(6)]
+    title.append(("clouds_0", clouds().rows(), None))
+    write("title.pxl", title, "The title backdrop (still frame and shimmer loop) and its clouds.")
+
+
+if __name__ == "__main__":
+    main()
