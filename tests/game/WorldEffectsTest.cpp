@@ -181,6 +181,13 @@ TEST(WorldEffectsTest, ScreenshotsOfEveryWeather) {
         console.RunLine(std::string("screenshot ") + dir + "/weather_" + w.file + ".png", 2))
         << errs.str();
   }
+  // The bubble at the map's edge stays on screen.
+  if (hub->rb) hub->rb->SetPosition({6.33f, 0.6f});
+  hub->SetTextPhrasesState(21);
+  ASSERT_TRUE(console.RunLine("step 5", 3)) << errs.str();
+  ASSERT_TRUE(console.RunLine(std::string("screenshot ") + dir + "/bubble_edge.png", 4))
+      << errs.str();
+
   hub->clickDelay = 100;
   hub->owned_Flashlight = true;
   hub->SwitchToLevel("Cave Rocky Canyon");

@@ -43,7 +43,8 @@ void PlayerController::Start() {
   CreateFishingLine();
 
   // Loading the save file (slot "0") comes here.
-  // The agreement popup is shown here while the agreement is not accepted.
+  if (qe::GameObject* popup = referenceToAgreementPopup.get())
+    popup->SetActive(!agreedToPrivacyPolicyAndTermsOfService);
   // The shop's first highlight and its cost labels are set here.
 
   RandomlyChangeWeatherState();
@@ -130,7 +131,9 @@ void PlayerController::FixedUpdate() {
   clickDelay += 1;
   delayAfterFinishedCastingCounter += 1;
   // 2  SelectMapScreen: the map-selection background animation (map-selection screen).
-  // 3  TitleScreen with the agreement accepted: the title animations (title screen).
+  // 3
+  if (guiState == guiStates::TitleScreen && agreedToPrivacyPolicyAndTermsOfService)
+    TitleAnimationStep();
   // 4, 5
   WeatherClockStep();
   MayflyClockStep();
