@@ -34,7 +34,7 @@ bool SceneLoader::HasLoader(const std::string& type) {
 void SceneLoader::ApplyFields(Component& c, const TypeInfo& info, const Json& def,
                               LoadContext& ctx) {
   for (auto& [key, value] : def.items()) {
-    if (key == "type") continue;
+    if (key == "type" || key == "comment") continue;
     const FieldInfo* f = info.FindField(key);
     if (!f) ctx.Fail(value, info.name + " has no field \"" + key + "\"");
     auto bad = [&] { ctx.Fail(value, "\"" + key + "\" must be " + ValueTypeName(f->type)); };

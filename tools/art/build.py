@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import art, terrain, props, angler
 from mapgen import *
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 TERRAIN = 'art/tiles/terrain.pxl'
 OVERLAY = 'art/tiles/overlays.pxl'
 TREES = 'art/props/trees.pxl'

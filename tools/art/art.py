@@ -140,7 +140,7 @@ def write_pxl(path, header, frames):
             used.update(r)
     used.discard('.')
     lines = ['# ' + l for l in header.strip().splitlines()]
-    lines.append('# Written by assets/art/generator/build.py; the palette is the one of docs/art-guide.md.')
+    lines.append('# Written by tools/art/build.py; the palette is the one of docs/art-guide.md.')
     lines.append('palette')
     for ch in PALETTE:
         if ch in used:
