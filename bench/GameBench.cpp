@@ -22,7 +22,9 @@ struct GameOnMap {
     if (!hub) return;
     hub->agreedToPrivacyPolicyAndTermsOfService = true;
     hub->clickDelay = 100;
+    hub->exp = 1000;  // every map unlocked
     hub->SwitchToLevel(level);
+    if (!hub->ActiveWaterCollidersReference) hub = nullptr;  // the map did not open
     for (int i = 0; i < 30; ++i) engine.StepOnce();
   }
   static qe::EngineConfig Config() {
