@@ -305,12 +305,14 @@ void Register() {
       });
 
   SceneLoader::RegisterLoader("UIImage", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"sprite", "color", "preserveAspect", "raycastTarget", "border"});
+    CheckKeys(def, ctx,
+              {"sprite", "color", "preserveAspect", "pixelPerfect", "raycastTarget", "border"});
     const JsonDocument& d = ctx.doc();
     auto& img = g.AddComponent<UIImage>();
     img.sprite = SpriteAt(def, "sprite", ctx);
     img.color = d.ColorValue(def, "color", img.color);
     img.preserveAspect = d.Bool(def, "preserveAspect", false);
+    img.pixelPerfect = d.Bool(def, "pixelPerfect", false);
     img.raycastTarget = d.Bool(def, "raycastTarget", true);
     if (auto it = def.find("border"); it != def.end()) {
       if (!it->is_array() || it->size() != 4)

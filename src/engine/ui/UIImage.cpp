@@ -44,6 +44,15 @@ void UIImage::Draw(SDL_Renderer* r, int screenHeight) const {
   SDL_SetTextureAlphaMod(tex, c.A8());
   const SDL_Rect& src = sp->rect;
 
+  if (pixelPerfect && !border.any()) {
+    int k = std::max(1, static_cast<int>(std::min(rect.w / src.w, rect.h / src.h)));
+    float w = static_cast<float>(src.w * k), h = static_cast<float>(src.h * k);
+    float x = std::floor(rect.x + (rect.w - w) / 2), y = std::floor(rect.y + (rect.h - h) / 2);
+    SDL_Rect d{static_cast<int>(x), screenHeight - static_cast<int>(y) - static_cast<int>(h),
+               static_cast<int>(w), static_cast<int>(h)};
+    SDL_RenderCopy(r, tex, &src, &d);
+    return;
+  }
   if (preserveAspect && !border.any()) {
     float aspect = static_cast<float>(src.w) / static_cast<float>(src.h);
     float w = rect.w, h = rect.h;

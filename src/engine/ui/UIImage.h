@@ -22,6 +22,9 @@ class UIImage : public ComponentOf<UIImage> {
   SpritePtr sprite;
   Color color = Color::White();
   bool preserveAspect = false;
+  // Drawn at the largest whole multiple of the sprite's own pixels that fits the rect, centred,
+  // so small pixel-art icons stay crisp at any canvas scale (no 9-slice border).
+  bool pixelPerfect = false;
   bool raycastTarget = true;
   Border border;
 
