@@ -6,6 +6,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/HubReferences.h"
 #include "game/core/PlayerController.h"
 #include "game/screens/ScreenNames.h"
 
@@ -35,52 +36,6 @@ void ApplyPressedArt(qe::Engine& engine, qe::GameObject& root) {
   });
 }
 
-qe::ObjectRef FindInSubtree(qe::GameObject& root, const std::string& name) {
-  qe::ObjectRef found;
-  ForSubtree(root, [&](qe::GameObject& g) {
-    if (!found && g.name() == name) found = g.ref();
-  });
-  return found;
-}
-
-// Names are looked up among the interface's own objects, so a map or overlay that happens to
-// share a name cannot be bound by mistake.
-void BindHub(qe::Engine& engine, qe::GameObject& canvas, PlayerController& hub) {
-  const std::string path = engine.AssetPath("ui/hub_references.json");
-  qe::JsonDocument doc = qe::JsonDocument::Load(path);
-  doc.CheckKeys(doc.root(), {"references", "spriteLists"});
-  const qe::TypeInfo& type = PlayerControllerType();
-  if (auto it = doc.root().find("references"); it != doc.root().end()) {
-    if (!it->is_object()) doc.Fail(*it, "\"references\" must map hub fields to object names");
-    for (auto& [field, name] : it->items()) {
-      const qe::FieldInfo* f = type.FindField(field);
-      if (!f || f->type != qe::ValueType::Object)
-        doc.Fail(name, "the hub has no object reference \"" + field + "\"");
-      if (!name.is_string()) doc.Fail(name, "\"" + field + "\" must be an object name");
-      qe::ObjectRef target = FindInSubtree(canvas, name.get<std::string>());
-      if (!target) doc.Fail(name, "no interface object named \"" + name.get<std::string>() + "\"");
-      f->set(hub, qe::Value(target));
-    }
-  }
-  if (auto it = doc.root().find("spriteLists"); it != doc.root().end()) {
-    if (!it->is_object()) doc.Fail(*it, "\"spriteLists\" must map hub lists to sprite names");
-    for (auto& [field, names] : it->items()) {
-      HubSpriteList list = FindHubSpriteList(field);
-      if (!list) doc.Fail(names, "the hub has no sprite list \"" + field + "\"");
-      if (!names.is_array()) doc.Fail(names, "\"" + field + "\" must be a list of sprite names");
-      std::vector<qe::SpritePtr> sprites;
-      for (auto& n : names) {
-        if (!n.is_string()) doc.Fail(n, "a sprite name must be a string");
-        std::string err;
-        qe::SpritePtr s = engine.renderer().sprites().TryGet(n.get<std::string>(), &err);
-        if (!s) doc.Fail(n, err);
-        sprites.push_back(std::move(s));
-      }
-      hub.*list = std::move(sprites);
-    }
-  }
-}
-
 void ReadSettings(qe::Engine& engine, PlayerController& hub) {
   qe::JsonDocument doc = qe::JsonDocument::Load(engine.AssetPath(kScreenSettingsFile));
   doc.CheckKeys(doc.root(), {"privacyPolicyUrl", "termsOfServiceUrl"});
@@ -108,7 +63,7 @@ bool LoadScreens(qe::Engine& engine, PlayerController* hub, std::string* error) 
     }
     ApplyPressedArt(engine, *canvas);
     if (hub) {
-      BindHub(engine, *canvas, *hub);
+      BindHubReferences(engine, *hub, "ui/hub_references.json", {canvas->ref()});
       ReadSettings(engine, *hub);
     }
   } catch (const qe::AssetError& e) {
