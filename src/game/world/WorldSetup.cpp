@@ -29,6 +29,14 @@ void BindLevels(qe::Engine& engine, PlayerController& hub) {
       {&P::PineCreekWaterCollidersReference, "Pine Creek Water"},
       {&P::ForestPondWaterCollidersReference, "Forest Pond Water"},
       {&P::RockyCanyonWaterCollidersReference, "Rocky Canyon Water"},
+      {&P::referenceToTutorialCurrents, "Falls Creek Currents"},
+      {&P::referenceTo5GoldInRockyCanyonCave, "5 Gold Rocky Canyon Cave"},
+      {&P::referenceTo3GoldInRedrockCanyonCave, "3 Gold Redrock Canyon Cave"},
+      {&P::referenceTo2GoldInAlpineLakeCave, "2 Gold Alpine Lake Cave"},
+      {&P::referenceTo2GoldInAlpineLakeCave2, "2 Gold Alpine Lake Cave 2"},
+      {&P::referenceTo2GoldInAlpineLakeCave3, "2 Gold Alpine Lake Cave 3"},
+      {&P::referenceTo2GoldInAlpineLakeCave4, "2 Gold Alpine Lake Cave 4"},
+      {&P::referenceTo2GoldInAlpineLakeCave5, "2 Gold Alpine Lake Cave 5"},
   };
   for (const auto& [field, name] : kNames)
     if (!(hub.*field))

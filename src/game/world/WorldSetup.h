@@ -14,8 +14,9 @@ class PlayerController;
 // naming the file and line when a file is missing or wrong.
 bool LoadWorld(qe::Engine& engine, PlayerController& hub, std::string* error);
 
-// Binds the ten level objects and seven water sets that exist in the scene by their names
-// ("Forest Pond Level", "Forest Pond Water", ...); maps not yet made stay unbound.
+// Binds the map content the hub points at by its names: the ten level objects, the seven
+// water sets ("Forest Pond Level", "Forest Pond Water", ...), the tutorial's currents on Falls
+// Creek and the cave gold pickups. Content not yet made stays unbound.
 void BindLevels(qe::Engine& engine, PlayerController& hub);
 
 }  // namespace game
