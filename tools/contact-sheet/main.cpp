@@ -27,6 +27,8 @@
 #include "engine/render/SpriteSheet.h"
 #include "game/core/CoreComponents.h"
 #include "game/fish/FishComponents.h"
+#include "game/presentation/PresentationComponents.h"
+#include "game/world/WorldComponents.h"
 
 namespace fs = std::filesystem;
 
@@ -173,10 +175,8 @@ int MapPreview(const std::string& assets, const std::string& map, float seconds,
   qe::RegisterEngineComponentLoaders();
   game::RegisterCoreComponents();
   game::RegisterFishComponents();
-  // Remark zones only speak; their loader may not be linked into this tool.
-  if (!qe::SceneLoader::HasLoader("InfoPopup"))
-    qe::SceneLoader::RegisterLoader("InfoPopup",
-                                    [](qe::GameObject&, const qe::Json&, qe::LoadContext&) {});
+  game::RegisterWorldComponents();
+  game::RegisterPresentationComponents();
   auto cam = engine.scene().CreateObject("Main Camera");
   cam->transform().setPosition(qe::Vec3{3.2f, 2.4f, -10});
   cam->AddComponent<qe::Camera>().orthographicSize = 2.4f;
