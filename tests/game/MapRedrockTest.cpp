@@ -3,110 +3,35 @@
 // really walks into the cave and out again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/ComponentLoaders.h"
-#include "engine/Engine.h"
-#include "engine/console/Console.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/PolygonCollider2D.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Tilemap.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/GameSetup.h"
-#include "game/core/PlayerController.h"
-#include "game/core/WalkingOnWater.h"
-#include "game/fish/FishComponents.h"
+#include "MapTestSupport.h"
 #include "game/fish/FishSpawner.h"
-#include "game/world/InfoPopup.h"
 #include "game/world/WarpTo.h"
 #include "game/world/WarpToNormal.h"
-#include "game/world/WorldComponents.h"
 
 namespace {
 
-constexpr int kWaterLayer = 9, kLandLayer = 11, kZoneLayer = 12, kPropLayer = 10;
+using namespace maptest;
+
 const qe::Vec2 kCanyonEntry{5.937f, 0.33f}, kCaveExitArrival{0.055f, 3.957f};
 const qe::Vec2 kCaveEntry{0.589f, 3.746f};
 
-void Walk(qe::GameObject& g, const std::function<void(qe::GameObject&)>& visit) {
-  visit(g);
-  for (const qe::ObjectRef& c : g.children())
-    if (qe::GameObject* child = c.get()) Walk(*child, visit);
-}
-
-struct MapRedrock : ::testing::Test {
-  static qe::EngineConfig Config() {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 5;
-    return c;
-  }
-  MapRedrock() : engine(Config()) {
-    qe::RegisterEngineComponentLoaders();
-    game::RegisterCoreComponents();
-    game::RegisterWorldComponents();
-    game::RegisterFishComponents();
-  }
+struct MapRedrock : LevelFixture {
+  MapRedrock() : LevelFixture(5) {}
 
   qe::GameObject* Load(const std::string& file, const std::string& levelName) {
-    std::vector<qe::ObjectRef> roots;
-    try {
-      roots = qe::SceneLoader::LoadFile(engine, engine.AssetPath(file));
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-      return nullptr;
-    }
-    EXPECT_EQ(roots.size(), 1u) << file;
-    if (roots.empty()) return nullptr;
-    qe::GameObject* level = roots[0].get();
-    EXPECT_EQ(level->name(), levelName);
-    EXPECT_FALSE(level->activeSelf()) << "levels start inactive";
-    for (const char* child : {"NPCs In Scene", "Area Boundary", "Land Colliders", "Props"})
-      EXPECT_TRUE(level->FindChild(child)) << levelName << " has no \"" << child << "\"";
-    level->SetActive(true);  // colliders answer point tests only while active
-    Walk(*level, [&](qe::GameObject& g) {
-      for (auto* c : g.GetComponents<qe::Collider2D>()) {
-        if (g.layer() == kLandLayer && !c->isTrigger()) land.push_back(c);
-        if (g.layer() == kZoneLayer && c->isTrigger()) zones.push_back(c);
-      }
-    });
+    qe::GameObject* level =
+        LoadLevel(file, levelName, {"NPCs In Scene", "Area Boundary", "Land Colliders", "Props"});
+    if (level) zones = Colliders(*level, kZoneLayer, true);
     return level;
   }
 
-  bool Water(qe::Vec2 p, float r) const {
-    if (!water) return false;
-    bool found = false;
-    for (const qe::ObjectRef& c : water->children()) {
-      auto* poly = c.get() ? c->GetComponent<qe::PolygonCollider2D>() : nullptr;
-      if (poly && poly->OverlapPoint(p) && poly->OverlapPoint(p + qe::Vec2{r, 0}) &&
-          poly->OverlapPoint(p + qe::Vec2{-r, 0}) && poly->OverlapPoint(p + qe::Vec2{0, r}) &&
-          poly->OverlapPoint(p + qe::Vec2{0, -r}))
-        found = true;
-    }
-    return found;
-  }
-  bool OnWaterOrEdge(qe::Vec2 p) const {
-    for (qe::Vec2 d : {qe::Vec2{0, 0}, {0.02f, 0}, {-0.02f, 0}, {0, 0.02f}, {0, -0.02f}})
-      if (Water(p + d, 0)) return true;
-    return false;
-  }
-  // Where the angler can stand: no water and no land collider within a foot's reach.
-  ::testing::AssertionResult Standable(qe::Vec2 p) const {
-    if (Water(p, 0)) return ::testing::AssertionFailure() << p.x << "," << p.y << " is water";
-    for (qe::Vec2 d : {qe::Vec2{0, 0}, {0.045f, 0}, {-0.045f, 0}, {0, 0.03f}, {0, -0.03f}})
-      for (const qe::Collider2D* c : land)
-        if (c->OverlapPoint(p + d))
-          return ::testing::AssertionFailure()
-                 << p.x << "," << p.y << " is inside \"" << c->gameObject().name() << "\"";
-    return ::testing::AssertionSuccess();
-  }
   const qe::Collider2D* ZoneAt(qe::Vec2 p, const std::function<bool(qe::GameObject&)>& kind) {
     for (const qe::Collider2D* z : zones)
       if (kind(z->gameObject()) && z->OverlapPoint(p)) return z;
@@ -121,33 +46,13 @@ struct MapRedrock : ::testing::Test {
           return true;
     return false;
   }
-  std::multiset<int> PopupCodes(qe::GameObject& level) {
-    std::multiset<int> codes;
-    Walk(level, [&](qe::GameObject& g) {
-      if (auto* p = g.GetComponent<game::InfoPopup>()) {
-        codes.insert(p->type);
-        EXPECT_EQ(g.layer(), kZoneLayer) << g.name();
-        auto* c = g.GetComponent<qe::Collider2D>();
-        ASSERT_NE(c, nullptr) << g.name();
-        EXPECT_TRUE(c->isTrigger()) << g.name();
-      }
-    });
-    return codes;
-  }
   void CheckPropOrder(qe::GameObject& level) {
-    Walk(level, [&](qe::GameObject& g) {
-      if (auto* sr = g.GetComponent<qe::SpriteRenderer>(); sr && sr->sortingLayer == kPropLayer) {
-        if (g.name().starts_with("Rock Painting")) return;  // drawn on the cliff face
-        EXPECT_EQ(sr->sortingOrder,
-                  -static_cast<int>(std::lround(g.transform().position().y * 100)))
-            << g.name() << ": higher on the map is drawn first";
-      }
-    });
+    // Rock paintings are drawn on the cliff face.
+    maptest::CheckPropOrder(
+        level, [](qe::GameObject& g) { return g.name().starts_with("Rock Painting"); });
   }
 
-  qe::Engine engine;
-  qe::GameObject* water = nullptr;
-  std::vector<const qe::Collider2D*> land, zones;
+  std::vector<const qe::Collider2D*> zones;
 };
 
 TEST_F(MapRedrock, CanyonTravelPointsWaterAndFords) {
@@ -155,12 +60,7 @@ TEST_F(MapRedrock, CanyonTravelPointsWaterAndFords) {
   ASSERT_NE(level, nullptr);
   water = level->FindChild("Redrock Canyon Water").get();
   ASSERT_NE(water, nullptr);
-  ASSERT_GT(water->childCount(), 0);
-  for (const qe::ObjectRef& c : water->children()) {
-    ASSERT_NE(c->GetComponent<qe::PolygonCollider2D>(), nullptr) << c->name();
-    EXPECT_TRUE(c->GetComponent<qe::PolygonCollider2D>()->isTrigger()) << c->name();
-    EXPECT_EQ(c->layer(), kWaterLayer) << c->name();
-  }
+  CheckWaterSet();
   EXPECT_TRUE(Standable(kCanyonEntry)) << "map entry";
   EXPECT_TRUE(Standable(kCaveExitArrival)) << "arrival from the cave";
 
@@ -188,40 +88,16 @@ TEST_F(MapRedrock, CanyonTravelPointsWaterAndFords) {
     }
   });
   EXPECT_EQ(warps, 1);
-  EXPECT_EQ(PopupCodes(*level), (std::multiset<int>{20, 21, 200}));
+  EXPECT_EQ(RemarkCodes(*level), (std::multiset<int>{20, 21, 200}));
 
   // The painted ground agrees with the outlines.
-  auto* map = level->FindChild("Terrain")->GetComponent<qe::Tilemap>();
-  ASSERT_NE(map, nullptr);
-  ASSERT_EQ(map->columns(), 40);
-  ASSERT_EQ(map->rows(), 30);
-  int waterTiles = 0;
-  for (int r = 0; r < map->rows(); ++r)
-    for (int c = 0; c < map->columns(); ++c) {
-      const std::string& name = map->tiles()[map->TileAt(c, r)].frames[0]->name;
-      qe::Vec2 centre{0.16f * c + 0.08f, 4.8f - 0.16f * r - 0.08f};
-      if (name.starts_with("t2222") || name.starts_with("t1111")) {
-        EXPECT_TRUE(Water(centre, 0.07f)) << "tile " << c << "," << r << " is painted water";
-        ++waterTiles;
-      } else if (name.starts_with("sand")) {
-        EXPECT_FALSE(Water(centre, 0)) << "tile " << c << "," << r << " is painted sand";
-      }
-    }
-  EXPECT_GT(waterTiles, 40);
+  CheckPaintedGround(*level, {"sand"}, "sand", 40, -1);
 
   // Shallows over water only; barriers block and have a remark beside them; each spawner
   // sits on water the spawner's square can draw from.
-  int walkable = 0, barriers = 0, spawners = 0;
+  int walkable = CheckShallows(*level), barriers = 0, spawners = 0;
   Walk(*level, [&](qe::GameObject& g) {
-    if (g.GetComponent<game::WalkingOnWater>()) {
-      ++walkable;
-      EXPECT_EQ(g.layer(), kZoneLayer) << g.name();
-      auto* poly = g.GetComponent<qe::PolygonCollider2D>();
-      ASSERT_NE(poly, nullptr) << g.name();
-      for (qe::Vec2 p : poly->points())
-        EXPECT_TRUE(OnWaterOrEdge(p)) << g.name() << " reaches onto land at " << p.x << "," << p.y;
-    }
-    if (g.tag() == "浅水区") {
+    if (g.tag() == kShallowTag) {
       ++barriers;
       EXPECT_EQ(g.layer(), kLandLayer) << g.name();
       auto* poly = g.GetComponent<qe::PolygonCollider2D>();
@@ -283,10 +159,9 @@ TEST_F(MapRedrock, CaveHasNoWaterAndHoldsItsGold) {
   auto* warp = exit->GetComponent<game::WarpToNormal>();
   ASSERT_NE(warp, nullptr);
   EXPECT_EQ(warp->changeToLevel, "Exit Redrock Cave");
-  EXPECT_EQ(exit->layer(), kZoneLayer);
+  CheckZoneShape(*exit);
   auto* zone = exit->GetComponent<qe::Collider2D>();
   ASSERT_NE(zone, nullptr);
-  EXPECT_TRUE(zone->isTrigger());
   EXPECT_FALSE(zone->OverlapPoint(kCaveEntry)) << "entering would warp straight back out";
   EXPECT_TRUE(Reachable(*zone));
 
@@ -296,16 +171,13 @@ TEST_F(MapRedrock, CaveHasNoWaterAndHoldsItsGold) {
   });
   ASSERT_NE(gold, nullptr);
   EXPECT_FALSE(gold->activeSelf()) << "shown only when the cave is entered";
-  EXPECT_EQ(gold->layer(), kZoneLayer);
   ASSERT_NE(gold->GetComponent<qe::SpriteRenderer>(), nullptr);
-  auto* pick = gold->GetComponent<qe::Collider2D>();
-  ASSERT_NE(pick, nullptr);
-  EXPECT_TRUE(pick->isTrigger());
+  CheckZoneShape(*gold);
   EXPECT_TRUE(Standable(gold->transform().position().xy())) << "the gold lies out of reach";
 
   // Cave remarks: the dark, and this cave's paintings and old workings; never the alpine
   // cave's stalagmites (306) nor the boots and mouth remarks of the outdoor maps.
-  std::multiset<int> codes = PopupCodes(*level);
+  std::multiset<int> codes = RemarkCodes(*level);
   EXPECT_GE(codes.count(201), 1u);
   for (int code : codes) {
     EXPECT_TRUE(code == 201 || (code >= 300 && code <= 305)) << code;
@@ -322,27 +194,16 @@ TEST_F(MapRedrock, CaveHasNoWaterAndHoldsItsGold) {
 // The real game: with a flashlight the angler walks into the mine mouth and arrives in the
 // cave, the gold shows, and walking into the tunnel brings him back beside the mouth.
 TEST(MapRedrockTravel, WalksIntoTheCaveAndOut) {
-  qe::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.seed = 7;
-  cfg.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-  qe::Engine engine(cfg);
-  std::string error;
-  ASSERT_TRUE(game::BuildGame(engine, &error)) << error;
-  game::PlayerController* hub = game::FindHubComponent(engine);
+  Game world = maptest::BuildGame(7, QUILLMERE_TEST_DATA "/../../assets");
+  ASSERT_TRUE(world.built) << world.error;
+  game::PlayerController* hub = world.hub;
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(hub->RedrockCanyonLevel) << "the canyon's level is not bound";
   ASSERT_TRUE(hub->CaveRedrockCanyonLevel) << "the cave's level is not bound";
 
   std::ostringstream out, err;
-  qe::Console console(engine, out, err);
-  auto run = [&](const std::string& script) {
-    std::istringstream in(script);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line))
-      if (!console.RunLine(line, ++n)) break;
-  };
+  qe::Console console(*world.engine, out, err);
+  auto run = [&](const std::string& script) { RunScript(console, script); };
   run("set agreedToPrivacyPolicyAndTermsOfService true\n"
       "set completedTutorial true\n"
       "set exp 20\n"
@@ -385,20 +246,15 @@ TEST(MapRedrockTravel, WalksIntoTheCaveAndOut) {
 
 // Wading boots take the canyon's ford barriers away when the canyon is entered.
 TEST(MapRedrockTravel, BootsOpenTheFord) {
-  qe::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.seed = 7;
-  cfg.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-  qe::Engine engine(cfg);
-  std::string error;
-  ASSERT_TRUE(game::BuildGame(engine, &error)) << error;
-  game::PlayerController* hub = game::FindHubComponent(engine);
+  Game world = maptest::BuildGame(7, QUILLMERE_TEST_DATA "/../../assets");
+  ASSERT_TRUE(world.built) << world.error;
+  game::PlayerController* hub = world.hub;
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(hub->RedrockCanyonLevel);
   auto barriers = [&] {
     std::vector<qe::GameObject*> out;
     Walk(*hub->RedrockCanyonLevel, [&](qe::GameObject& g) {
-      if (g.tag() == "浅水区") out.push_back(&g);
+      if (g.tag() == kShallowTag) out.push_back(&g);
     });
     return out;
   };

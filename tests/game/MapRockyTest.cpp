@@ -4,135 +4,45 @@
 // its gold.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/ComponentLoaders.h"
-#include "engine/Engine.h"
-#include "engine/console/Console.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/PolygonCollider2D.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Tilemap.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/GameSetup.h"
-#include "game/core/PlayerController.h"
-#include "game/core/WalkingOnWater.h"
-#include "game/fish/FishComponents.h"
+#include "MapTestSupport.h"
 #include "game/fish/FishSpawner.h"
-#include "game/world/InfoPopup.h"
 #include "game/world/WarpTo.h"
 #include "game/world/WarpToNormal.h"
-#include "game/world/WorldComponents.h"
 
 namespace {
 
-constexpr int kWaterLayer = 9, kLandLayer = 11, kZoneLayer = 12, kPropLayer = 10;
-// The angler's feet collider: 0.1 x 0.04, its bottom edge at the position.
-constexpr float kFootHalfW = 0.05f, kFootH = 0.04f;
+using namespace maptest;
 
-struct MapRocky : ::testing::Test {
-  static qe::EngineConfig Config() {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 6;
-    return c;
-  }
-  MapRocky() : engine(Config()) {
-    qe::RegisterEngineComponentLoaders();
-    game::RegisterCoreComponents();
-    game::RegisterWorldComponents();
-    game::RegisterFishComponents();
-  }
+// Every grid point 0.05 apart over the map, edges included.
+constexpr float kStep = 0.05f;
+constexpr Grid kWalkGrid{kStep, int(6.4f / kStep) + 1, int(4.8f / kStep) + 1, false};
 
-  static void Walk(qe::GameObject& g, const std::function<void(qe::GameObject&)>& visit) {
-    visit(g);
-    for (const qe::ObjectRef& c : g.children())
-      if (qe::GameObject* child = c.get()) Walk(*child, visit);
-  }
+struct MapRocky : LevelFixture {
+  MapRocky() : LevelFixture(6) {}
 
   qe::GameObject* Load(const std::string& file, const std::string& levelName) {
-    std::vector<qe::ObjectRef> roots;
-    try {
-      roots = qe::SceneLoader::LoadFile(engine, engine.AssetPath(file));
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-      return nullptr;
-    }
-    EXPECT_EQ(roots.size(), 1u) << file;
-    if (roots.empty()) return nullptr;
-    qe::GameObject* level = roots[0].get();
-    EXPECT_EQ(level->name(), levelName);
-    EXPECT_FALSE(level->activeSelf()) << "levels start inactive";
-    for (const char* child : {"NPCs In Scene", "Area Boundary"})
-      EXPECT_TRUE(level->FindChild(child)) << levelName << " has no \"" << child << "\"";
-    level->SetActive(true);  // colliders answer point tests only while active
-    Walk(*level, [&](qe::GameObject& g) {
-      for (auto* c : g.GetComponents<qe::Collider2D>())
-        if (g.layer() == kLandLayer && !c->isTrigger()) land.push_back(c);
-    });
+    qe::GameObject* level = LoadLevel(file, levelName);
+    fixed = SplitFords(land).fixed;
     return level;
-  }
-
-  bool Water(qe::Vec2 p, float r) const {
-    if (!water) return false;
-    bool found = false;
-    for (const qe::ObjectRef& c : water->children()) {
-      auto* poly = c.get() ? c->GetComponent<qe::PolygonCollider2D>() : nullptr;
-      if (poly && poly->OverlapPoint(p) && poly->OverlapPoint(p + qe::Vec2{r, 0}) &&
-          poly->OverlapPoint(p + qe::Vec2{-r, 0}) && poly->OverlapPoint(p + qe::Vec2{0, r}) &&
-          poly->OverlapPoint(p + qe::Vec2{0, -r}))
-        found = true;
-    }
-    return found;
   }
 
   // Whether the feet fit at p: only land colliders block the angler (the barriers are gone
   // once the boots are owned).
   bool FeetFit(qe::Vec2 p, bool boots) const {
-    for (qe::Vec2 d : {qe::Vec2{0, 0},
-                       {kFootHalfW, 0},
-                       {-kFootHalfW, 0},
-                       {0, kFootH},
-                       {kFootHalfW, kFootH},
-                       {-kFootHalfW, kFootH}})
-      for (const qe::Collider2D* c : land) {
-        if (boots && c->gameObject().tag() == "浅水区") continue;
-        if (c->OverlapPoint(p + d)) return false;
-      }
-    return true;
+    return !maptest::Blocker(p, boots ? fixed : land, kFeetBox);
   }
   ::testing::AssertionResult Standable(qe::Vec2 p) const {
-    if (Water(p, 0)) return ::testing::AssertionFailure() << p.x << "," << p.y << " is water";
-    if (!FeetFit(p, false))
-      return ::testing::AssertionFailure() << p.x << "," << p.y << " is inside a land collider";
-    return ::testing::AssertionSuccess();
+    return LevelFixture::Standable(p, kFeetBox);
   }
 
-  // Every grid point the angler can walk to from `from`, in steps of kStep.
-  static constexpr float kStep = 0.05f;
-  std::set<std::pair<int, int>> Reachable(qe::Vec2 from, bool boots) const {
-    std::set<std::pair<int, int>> seen;
-    std::vector<std::pair<int, int>> open{
-        {int(std::lround(from.x / kStep)), int(std::lround(from.y / kStep))}};
-    while (!open.empty()) {
-      auto [i, j] = open.back();
-      open.pop_back();
-      if (i < 0 || j < 0 || i > int(6.4f / kStep) || j > int(4.8f / kStep)) continue;
-      if (seen.count({i, j}) || !FeetFit({i * kStep, j * kStep}, boots)) continue;
-      seen.insert({i, j});
-      open.insert(open.end(), {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}});
-    }
-    return seen;
-  }
-  static bool Contains(const std::set<std::pair<int, int>>& s, qe::Vec2 p) {
-    return s.count({int(std::lround(p.x / kStep)), int(std::lround(p.y / kStep))}) > 0;
+  // Every grid point the angler can walk to from `from`.
+  Reach Reachable(qe::Vec2 from, bool boots) const {
+    return Flood(from, kWalkGrid, [&](qe::Vec2 p) { return FeetFit(p, boots); });
   }
 
   // The feet box standing at p overlaps the collider.
@@ -143,34 +53,15 @@ struct MapRocky : ::testing::Test {
     return false;
   }
 
-  static void CheckZoneShape(qe::GameObject& g) {
-    EXPECT_EQ(g.layer(), kZoneLayer) << g.name();
-    auto* c = g.GetComponent<qe::Collider2D>();
-    ASSERT_NE(c, nullptr) << g.name();
-    EXPECT_TRUE(c->isTrigger()) << g.name();
-  }
-
   // Props drawn by height; every popup on the zone layer; returns the popup codes.
   std::multiset<int> CheckPropsAndPopups(qe::GameObject& level) {
-    std::multiset<int> codes;
-    Walk(level, [&](qe::GameObject& g) {
-      if (auto* sr = g.GetComponent<qe::SpriteRenderer>();
-          sr && sr->sortingLayer == kPropLayer && !g.name().starts_with("Cliff") && g.parent() &&
-          g.parent()->name() != "NPCs In Scene") {
-        int expected = -static_cast<int>(std::lround(g.transform().position().y * 100));
-        EXPECT_EQ(sr->sortingOrder, expected) << g.name();
-      }
-      if (auto* p = g.GetComponent<game::InfoPopup>()) {
-        CheckZoneShape(g);
-        codes.insert(p->type);
-      }
+    CheckPropOrder(level, [](qe::GameObject& g) {
+      return g.name().starts_with("Cliff") || !g.parent() || g.parent()->name() == "NPCs In Scene";
     });
-    return codes;
+    return RemarkCodes(level);
   }
 
-  qe::Engine engine;
-  qe::GameObject* water = nullptr;
-  std::vector<const qe::Collider2D*> land;
+  std::vector<const qe::Collider2D*> fixed;  // the land without the shallow-water barriers
 };
 
 TEST_F(MapRocky, RockyCanyonHoldsItsWaterAndTravelPoints) {
@@ -178,36 +69,12 @@ TEST_F(MapRocky, RockyCanyonHoldsItsWaterAndTravelPoints) {
   ASSERT_NE(level, nullptr);
   water = level->FindChild("Rocky Canyon Water").get();
   ASSERT_NE(water, nullptr);
-  ASSERT_GT(water->childCount(), 0);
-  for (const qe::ObjectRef& c : water->children()) {
-    auto polys = c->GetComponents<qe::PolygonCollider2D>();
-    ASSERT_EQ(polys.size(), 1u) << c->name();
-    EXPECT_TRUE(polys[0]->isTrigger()) << c->name();
-    EXPECT_EQ(c->layer(), kWaterLayer) << c->name();
-  }
+  CheckWaterSet();
   EXPECT_TRUE(Standable({3.2f, 0.2f})) << "map entry";
   EXPECT_TRUE(Standable({2.18f, 3.173f})) << "arrival from the cave";
 
   // The painted ground agrees with the outlines.
-  auto* map = level->FindChild("Terrain")->GetComponent<qe::Tilemap>();
-  ASSERT_NE(map, nullptr);
-  ASSERT_EQ(map->columns(), 40);
-  ASSERT_EQ(map->rows(), 30);
-  int waterTiles = 0, rockTiles = 0;
-  for (int r = 0; r < map->rows(); ++r)
-    for (int c = 0; c < map->columns(); ++c) {
-      const std::string& name = map->tiles()[map->TileAt(c, r)].frames[0]->name;
-      qe::Vec2 centre{0.16f * c + 0.08f, 4.8f - 0.16f * r - 0.08f};
-      if (name.starts_with("t2222") || name.starts_with("t1111")) {
-        EXPECT_TRUE(Water(centre, 0.07f)) << "tile " << c << "," << r << " is painted water";
-        ++waterTiles;
-      } else if (name.starts_with("rock_") || name.starts_with("rim_")) {
-        EXPECT_FALSE(Water(centre, 0)) << "tile " << c << "," << r << " is painted rock";
-        ++rockTiles;
-      }
-    }
-  EXPECT_GT(waterTiles, 40);
-  EXPECT_GT(rockTiles, 600);
+  CheckPaintedGround(*level, {"rock_", "rim_"}, "rock", 40, 600);
 
   // One spawner per body of water, on it, and that water inside the square fish come from.
   int spawners = 0;
@@ -261,7 +128,7 @@ TEST_F(MapRocky, RockyCanyonHoldsItsWaterAndTravelPoints) {
   // with boots the barriers are gone and the fords lead across.
   int barriers = 0;
   Walk(*level, [&](qe::GameObject& g) {
-    if (g.tag() != "浅水区") return;
+    if (g.tag() != kShallowTag) return;
     ++barriers;
     EXPECT_EQ(g.layer(), kLandLayer) << g.name();
     auto* c = g.GetComponent<qe::Collider2D>();
@@ -270,29 +137,16 @@ TEST_F(MapRocky, RockyCanyonHoldsItsWaterAndTravelPoints) {
   });
   EXPECT_GE(barriers, 2);
   auto without = Reachable({3.2f, 0.2f}, false);
-  bool reachesWarp = false;
-  for (auto [i, j] : without) reachesWarp |= FeetIn(warpZone, {i * kStep, j * kStep});
-  EXPECT_TRUE(reachesWarp) << "the cave mouth cannot be walked into";
-  EXPECT_TRUE(Contains(without, {2.18f, 3.173f}));
-  EXPECT_TRUE(Contains(without, {1.0f, 2.2f})) << "the rock pool's shore";
+  EXPECT_TRUE(without.Any([&](qe::Vec2 p) { return FeetIn(warpZone, p); }))
+      << "the cave mouth cannot be walked into";
+  EXPECT_TRUE(without.Contains({2.18f, 3.173f}));
+  EXPECT_TRUE(without.Contains({1.0f, 2.2f})) << "the rock pool's shore";
   const qe::Vec2 eastBank{5.8f, 1.6f};
   EXPECT_TRUE(Standable(eastBank));
-  EXPECT_FALSE(Contains(without, eastBank)) << "the east bank is open without boots";
-  EXPECT_TRUE(Contains(Reachable({3.2f, 0.2f}, true), eastBank)) << "boots open no way across";
+  EXPECT_FALSE(without.Contains(eastBank)) << "the east bank is open without boots";
+  EXPECT_TRUE(Reachable({3.2f, 0.2f}, true).Contains(eastBank)) << "boots open no way across";
   // Deep water is never walked on (the shallows may be), and the map's edge holds.
-  std::vector<const qe::Collider2D*> shallows;
-  Walk(*level, [&](qe::GameObject& g) {
-    if (g.GetComponent<game::WalkingOnWater>())
-      shallows.push_back(g.GetComponent<qe::Collider2D>());
-  });
-  for (auto [i, j] : without) {
-    qe::Vec2 p{i * kStep, j * kStep};
-    bool wading = false;
-    for (const qe::Collider2D* z : shallows) wading |= z && z->OverlapPoint(p);
-    if (!wading) {
-      EXPECT_FALSE(Water(p, 0.16f)) << "deep water at " << p.x << "," << p.y << " is walkable";
-    }
-  }
+  CheckNoDeepWaterIn(without, WadingZones(*level));
   for (qe::Vec2 outside : {qe::Vec2{3.2f, 4.85f}, {3.2f, -0.08f}, {-0.08f, 2.4f}, {6.45f, 2.4f}})
     EXPECT_FALSE(FeetFit(outside, true)) << outside.x << "," << outside.y;
 }
@@ -341,9 +195,7 @@ TEST_F(MapRocky, TheCaveHoldsItsRemarksGoldAndWayOut) {
   // From the entry the angler reaches the way out, the gold and every remark.
   auto reach = Reachable({1.35f, 0.495f}, false);
   auto reaches = [&](const qe::Collider2D& zone) {
-    for (auto [i, j] : reach)
-      if (FeetIn(zone, {i * kStep, j * kStep})) return true;
-    return false;
+    return reach.Any([&](qe::Vec2 p) { return FeetIn(zone, p); });
   };
   EXPECT_TRUE(reaches(exitZone)) << "the way out";
   EXPECT_TRUE(reaches(*gold->GetComponent<qe::Collider2D>())) << "the gold";
@@ -354,32 +206,23 @@ TEST_F(MapRocky, TheCaveHoldsItsRemarksGoldAndWayOut) {
   });
   // The walls hold: nothing outside the cave's passages is reached.
   for (qe::Vec2 rock : {qe::Vec2{0.3f, 0.3f}, {3.2f, 4.6f}, {6.2f, 2.4f}, {3.2f, 0.4f}})
-    EXPECT_FALSE(Contains(reach, rock)) << rock.x << "," << rock.y << " is inside the rock";
+    EXPECT_FALSE(reach.Contains(rock)) << rock.x << "," << rock.y << " is inside the rock";
 }
 
 // The real game: without a light the cave mouth only talks; with one the angler walks in,
 // finds the gold shown, walks out by the southern passage and stays beside the mouth.
 TEST(MapRockyTravel, WalksIntoTheCaveAndOut) {
-  qe::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.seed = 16;
-  cfg.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-  qe::Engine engine(cfg);
-  std::string error;
-  ASSERT_TRUE(game::BuildGame(engine, &error)) << error;
-  game::PlayerController* hub = game::FindHubComponent(engine);
+  Game world = maptest::BuildGame(16, QUILLMERE_TEST_DATA "/../../assets");
+  ASSERT_TRUE(world.built) << world.error;
+  game::PlayerController* hub = world.hub;
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(hub->RockyCanyonLevel) << "the canyon's level is not bound";
   ASSERT_TRUE(hub->CaveRockyCanyonLevel) << "the cave's level is not bound";
 
   std::ostringstream out, err;
-  qe::Console console(engine, out, err);
+  qe::Console console(*world.engine, out, err);
   auto run = [&](const std::string& script) {
-    std::istringstream in(script);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line))
-      if (!console.RunLine(line, ++n)) break;
+    RunScript(console, script);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(out.str().find("FAILED"), std::string::npos) << out.str();
   };
