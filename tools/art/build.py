@@ -131,22 +131,31 @@ class MapBuilder:
         return pts
 
     # -- output
-    def tilemaps(self, codes_out, overlay_out):
+    def land_key(self, c, r, h):
+        """The tile of a land cell (corners all land); h is the cell's hash. Map families with
+        other ground override this."""
+        x, y = cx(c) + CELL / 2, cy(r) - CELL / 2
+        if self.spec.get('dark_grass', lambda x, y: False)(x, y):
+            v = 3 if h < 0.55 else (1 if h < 0.85 else 0)
+        else:
+            v = 0 if h < 0.5 else (1 if h < 0.8 else (2 if h < 0.9 else (4 if h < 0.95 else 3)))
+        return f'grass_{v}'
+
+    def shore_frames(self, key, code, var):
+        """The animation frames of a shore or water cell; a family may draw them on demand."""
+        return [f'{key}_{k}' for k in range(terrain.FRAMES)]
+
+    def terrain_tilemap(self, codes_out, sheet, on_cell=None):
+        """The ground Tilemap: land cells from land_key, shore and water cells by the class of
+        their four corners, with their wave variant."""
         g = self.grid
         legend, rows = {}, []
-        forest = self.spec.get('dark_grass', lambda x, y: False)
         for r in range(ROWS):
             row = ''
             for c in range(COLS):
                 code = g.tile_code(c, r)
                 if code == '0000':
-                    x, y = cx(c) + CELL / 2, cy(r) - CELL / 2
-                    h = art.hash2(c, r, self.spec['seed'])
-                    if forest(x, y):
-                        v = 3 if h < 0.55 else (1 if h < 0.85 else 0)
-                    else:
-                        v = 0 if h < 0.5 else (1 if h < 0.8 else (2 if h < 0.9 else (4 if h < 0.95 else 3)))
-                    key = f'grass_{v}'
+                    key = self.land_key(c, r, art.hash2(c, r, self.spec['seed']))
                     frames = key
                 else:
                     v = ''
@@ -154,14 +163,21 @@ class MapBuilder:
                         v = ' bcd'[int(art.hash2(c, r, 99) * 4)].strip()
                     key = 't' + code + v
                     codes_out.add(code + v)
-                    frames = [f't{code}{v}_{k}' for k in range(terrain.FRAMES)]
+                    frames = self.shore_frames(key, code, ' bcd'.index(v) if v else 0)
+                if on_cell:
+                    on_cell(c, r, frames)
                 if key not in legend:
                     legend[key] = (LEGEND_CHARS[len(legend)], frames)
                 row += legend[key][0]
             rows.append(row)
-        base = {"type": "Tilemap", "sheet": TERRAIN, "tileSize": 16, "frameDuration": 0.3,
+        assert len(legend) <= len(LEGEND_CHARS), len(legend)
+        return {"type": "Tilemap", "sheet": sheet, "tileSize": 16, "frameDuration": 0.3,
                 "sortingLayer": GROUND_LAYER, "sortingOrder": 0,
                 "legend": {ch: f for (ch, f) in sorted(legend.values())}, "rows": rows}
+
+    def tilemaps(self, codes_out, overlay_out):
+        g = self.grid
+        base = self.terrain_tilemap(codes_out, TERRAIN)
         # Paths and gravel over the grass.
         m = self.path_mask()
         olegend, orows = {' ': ''}, []

@@ -188,40 +188,26 @@ class CanyonBuilder(build.MapBuilder):
                     m[j][i] = False
         return m
 
+    def land_key(self, c, r, h):
+        v = 0 if h < 0.5 else (1 if h < 0.7 else (2 if h < 0.82 else (3 if h < 0.92 else 4)))
+        key = f'{self.floor_name}_{v}'
+        if key not in self.frames:
+            self.frames[key] = self.floor_tile(v)
+        return key
+
+    def shore_frames(self, key, code, var):
+        if key + '_0' not in self.frames:
+            for k in range(terrain.FRAMES):
+                self.frames[f'{key}_{k}'] = th.shore_tile(code, k, var)
+        return [f'{key}_{k}' for k in range(terrain.FRAMES)]
+
     def tilemaps(self, codes_out, overlay_out):
         g, p = self.grid, self.painter
-        legend, rows = {}, []
-        seed = self.spec['seed']
-        for r in range(ROWS):
-            row = ''
-            for c in range(COLS):
-                code = g.tile_code(c, r)
-                h = hash2(c, r, seed)
-                if code == '0000':
-                    v = 0 if h < 0.5 else (1 if h < 0.7 else (2 if h < 0.82 else (3 if h < 0.92 else 4)))
-                    key = f'{self.floor_name}_{v}'
-                    if key not in self.frames:
-                        self.frames[key] = self.floor_tile(v)
-                    frames = key
-                else:
-                    v = ''
-                    if code in ('2222', '1111'):
-                        v = ' bcd'[int(hash2(c, r, 99) * 4)].strip()
-                    var = ' bcd'.index(v) if v else 0
-                    key = 't' + code + v
-                    if key + '_0' not in self.frames:
-                        for k in range(terrain.FRAMES):
-                            self.frames[f'{key}_{k}'] = th.shore_tile(code, k, var)
-                    frames = [f'{key}_{k}' for k in range(terrain.FRAMES)]
-                self.base_frames[(c, r)] = frames if isinstance(frames, str) else frames[0]
-                if key not in legend:
-                    legend[key] = (build.LEGEND_CHARS[len(legend)], frames)
-                row += legend[key][0]
-            rows.append(row)
-        assert len(legend) <= len(build.LEGEND_CHARS), len(legend)
-        base = {"type": "Tilemap", "sheet": th.SHEET, "tileSize": 16, "frameDuration": 0.3,
-                "sortingLayer": GROUND_LAYER, "sortingOrder": 0,
-                "legend": {ch: f for (ch, f) in sorted(legend.values())}, "rows": rows}
+
+        def remember(c, r, frames):
+            self.base_frames[(c, r)] = frames if isinstance(frames, str) else frames[0]
+
+        base = self.terrain_tilemap(codes_out, th.SHEET, remember)
         m = self.path_mask()
         olegend, orows = {' ': ''}, []
         for r in range(ROWS):

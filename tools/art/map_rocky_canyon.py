@@ -88,33 +88,14 @@ def remark_popup(code):
 class CanyonBuilder(MapBuilder):
     """Grey rock instead of grass, and the dusty trail of the theme instead of paths."""
 
+    def land_key(self, c, r, h):
+        x, y = cx(c) + CELL / 2, cy(r) - CELL / 2
+        v = 0 if h < 0.45 else (1 if h < 0.7 else (3 if h < 0.82 else (2 if h < 0.92 else 4)))
+        return f'{"rim" if on_rim(x, y) else "rock"}_{v}'
+
     def tilemaps(self, codes_out, overlay_out):
         g = self.grid
-        legend, rows = {}, []
-        for r in range(ROWS):
-            row = ''
-            for c in range(COLS):
-                code = g.tile_code(c, r)
-                if code == '0000':
-                    x, y = cx(c) + CELL / 2, cy(r) - CELL / 2
-                    h = art.hash2(c, r, self.spec['seed'])
-                    v = 0 if h < 0.45 else (1 if h < 0.7 else (3 if h < 0.82 else (2 if h < 0.92 else 4)))
-                    key = f'{"rim" if on_rim(x, y) else "rock"}_{v}'
-                    frames = key
-                else:
-                    v = ''
-                    if code in ('2222', '1111'):
-                        v = ' bcd'[int(art.hash2(c, r, 99) * 4)].strip()
-                    key = 't' + code + v
-                    codes_out.add(code + v)
-                    frames = [f't{code}{v}_{k}' for k in range(terrain.FRAMES)]
-                if key not in legend:
-                    legend[key] = (LEGEND_CHARS[len(legend)], frames)
-                row += legend[key][0]
-            rows.append(row)
-        base = {"type": "Tilemap", "sheet": SHEET, "tileSize": 16, "frameDuration": 0.3,
-                "sortingLayer": GROUND_LAYER, "sortingOrder": 0,
-                "legend": {ch: f for (ch, f) in sorted(legend.values())}, "rows": rows}
+        base = self.terrain_tilemap(codes_out, SHEET)
         m = self.path_mask()
         olegend, orows = {}, []
         for r in range(ROWS):
