@@ -142,8 +142,9 @@ def shore_tile(code, frame, variant=0):
     return img
 
 
-def overlay_tile(mask, kind):
-    """Path or gravel over grass; transparent outside. mask: TL TR BL BR booleans."""
+def masked_tile(mask, paint):
+    """A tile laid over the ground where the mask's corners are set (TL TR BL BR), its edge
+    softened with noise; paint(x, y, f) gives the pixel at coverage f, clear elsewhere."""
     img = Img(T, T)
     for y in range(T):
         for x in range(T):
@@ -152,30 +153,38 @@ def overlay_tile(mask, kind):
             f += (edge_noise(x + 5, y + 9) - 0.5) * 0.2 if 0.02 < f < 0.98 else 0
             if f < 0.44:
                 continue
-            if kind == 'path':
-                if f < 0.5:
-                    c = 'g'  # trodden grass at the path's edge
-                else:
-                    h = hash2(x, y, 41)
-                    c = 'e'
-                    if h < 0.1:
-                        c = 'd'
-                    elif h > 0.93:
-                        c = 'y'
-                    if f < 0.56 and (x + y) % 2 == 0:
-                        c = 'd'
-            else:  # gravel: pebbles of the rock ramp on dark dirt
-                if f < 0.5:
-                    c = 'N'
-                else:
-                    h = hash2(x // 2, y // 2, 43)
-                    c = 'K' if h < 0.45 else ('r' if h < 0.75 else 'd')
-                    if hash2(x, y, 44) < 0.12:
-                        c = 'R'
-                    if (x % 2 == 1 and y % 2 == 1) and h < 0.75:
-                        c = 'k'
-            img.set(x, y, c)
+            img.set(x, y, paint(x, y, f))
     return img
+
+
+def overlay_tile(mask, kind):
+    """Path or gravel over grass; transparent outside. mask: TL TR BL BR booleans."""
+    def paint(x, y, f):
+        if kind == 'path':
+            if f < 0.5:
+                c = 'g'  # trodden grass at the path's edge
+            else:
+                h = hash2(x, y, 41)
+                c = 'e'
+                if h < 0.1:
+                    c = 'd'
+                elif h > 0.93:
+                    c = 'y'
+                if f < 0.56 and (x + y) % 2 == 0:
+                    c = 'd'
+        else:  # gravel: pebbles of the rock ramp on dark dirt
+            if f < 0.5:
+                c = 'N'
+            else:
+                h = hash2(x // 2, y // 2, 43)
+                c = 'K' if h < 0.45 else ('r' if h < 0.75 else 'd')
+                if hash2(x, y, 44) < 0.12:
+                    c = 'R'
+                if (x % 2 == 1 and y % 2 == 1) and h < 0.75:
+                    c = 'k'
+        return c
+
+    return masked_tile(mask, paint)
 
 
 def overlay_code(mask):

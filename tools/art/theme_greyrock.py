@@ -143,27 +143,21 @@ def shore_tile(code, frame, variant=0):
 
 def trail_tile(mask):
     """A dusty trail worn into the rock; clear outside. mask: TL TR BL BR booleans."""
-    img = Img(T, T)
-    for y in range(T):
-        for x in range(T):
-            w = terrain.weights(x, y)
-            f = sum(wi for wi, k in zip(w, mask) if k)
-            f += (terrain.edge_noise(x + 5, y + 9) - 0.5) * 0.2 if 0.02 < f < 0.98 else 0
-            if f < 0.44:
-                continue
-            if f < 0.5:
-                c = 'k'
-            else:
-                h = hash2(x, y, 85)
-                c = 'e'
-                if h < 0.12:
-                    c = 'd'
-                elif h > 0.9:
-                    c = 'y'
-                if f < 0.56 and (x + y) % 2 == 0:
-                    c = 'd'
-            img.set(x, y, c)
-    return img
+    def paint(x, y, f):
+        if f < 0.5:
+            c = 'k'
+        else:
+            h = hash2(x, y, 85)
+            c = 'e'
+            if h < 0.12:
+                c = 'd'
+            elif h > 0.9:
+                c = 'y'
+            if f < 0.56 and (x + y) % 2 == 0:
+                c = 'd'
+        return c
+
+    return terrain.masked_tile(mask, paint)
 
 
 def canyon_cliff(w, h, seed, dark=False):

@@ -111,25 +111,19 @@ def shore_tile(code, frame, variant=0, floor=sand_pixel):
 
 def path_tile(mask):
     """A trodden trail over the sand: packed, paler ground with the odd stone."""
-    img = Img(T, T)
-    for y in range(T):
-        for x in range(T):
-            w = terrain.weights(x, y)
-            f = sum(wi for wi, k in zip(w, mask) if k)
-            f += (terrain.edge_noise(x + 5, y + 9) - 0.5) * 0.2 if 0.02 < f < 0.98 else 0
-            if f < 0.44:
-                continue
-            if f < 0.5:
-                c = 'E'
-            else:
-                h = hash2(x, y, 41)
-                c = 'I' if h < 0.7 else ('V' if h < 0.9 else 'y')
-                if hash2(x // 2, y // 2, 47) < 0.05:
-                    c = 'x'
-                if f < 0.56 and (x + y) % 2 == 0:
-                    c = 'F'
-            img.set(x, y, c)
-    return img
+    def paint(x, y, f):
+        if f < 0.5:
+            c = 'E'
+        else:
+            h = hash2(x, y, 41)
+            c = 'I' if h < 0.7 else ('V' if h < 0.9 else 'y')
+            if hash2(x // 2, y // 2, 47) < 0.05:
+                c = 'x'
+            if f < 0.56 and (x + y) % 2 == 0:
+                c = 'F'
+        return c
+
+    return terrain.masked_tile(mask, paint)
 
 
 # ---------------------------------------------------------------- walls
