@@ -267,9 +267,15 @@ void Register() {
       });
 
   SceneLoader::RegisterLoader("AudioSource", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"volume", "loop", "playOnAwake", "pitch", "mute"});
+    CheckKeys(def, ctx, {"clip", "label", "volume", "loop", "playOnAwake", "pitch", "mute"});
     const JsonDocument& d = ctx.doc();
     auto& a = g.AddComponent<AudioSource>();
+    if (def.contains("clip")) {
+      std::string error;
+      a.SetClip(ctx.engine().clips().TryGet(d.String(def, "clip", ""), &error));
+      if (!a.clip()) d.Fail(def["clip"], error);
+    }
+    a.SetLabel(d.String(def, "label", ""));
     a.SetVolume(d.Float(def, "volume", 1));
     a.SetLoop(d.Bool(def, "loop", false));
     a.SetPlayOnAwake(d.Bool(def, "playOnAwake", false));

@@ -31,6 +31,24 @@ std::string FindAssetRoot(const std::string& configured) {
     if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
   return "assets";
 }
+std::string FindSoundRoot(const std::string& configured) {
+  namespace fs = std::filesystem;
+  if (!configured.empty()) return configured;
+  std::vector<fs::path> candidates;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path b(base);
+    SDL_free(base);
+    candidates.push_back(b / "sounds");
+    candidates.push_back(b / ".." / "sounds");
+  }
+#ifdef QUILLMERE_BUILT_SOUNDS
+  candidates.push_back(QUILLMERE_BUILT_SOUNDS);
+#endif
+  std::error_code ec;
+  for (auto& c : candidates)
+    if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
+  return "sounds";
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
@@ -45,6 +63,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
   if (config_.headless) platform_.SetOpenUrlEnabled(false);
   input_.SetMouseIsFinger(config_.platform == PlatformKind::Phone);
   assetRoot_ = FindAssetRoot(config_.assetRoot);
+  clips_.SetFolder(FindSoundRoot(config_.soundRoot));
   audio_ = std::make_unique<AudioMixer>();
   physics_ = std::make_unique<PhysicsWorld>(*this);
   renderer_ = std::make_unique<Renderer>(*this);

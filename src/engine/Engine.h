@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -29,6 +30,7 @@ struct EngineConfig {
   std::optional<uint64_t> seed;  // none: seeded from the clock
   std::string dataDir;           // empty: the platform's own
   std::string assetRoot;         // empty: found next to the binary or the working directory
+  std::string soundRoot;         // rendered clips; empty: found next to the binary or the build
 };
 
 class Engine {
@@ -67,6 +69,8 @@ class Engine {
   Renderer& renderer() { return *renderer_; }
   UISystem& ui() { return *ui_; }
   AudioMixer& audio() { return *audio_; }
+  AudioLibrary& clips() { return clips_; }
+  SoundRequestLog& soundRequests() { return soundRequests_; }
   Platform& platform() { return platform_; }
   Registry& registry() { return registry_; }
   Backend* backend() { return backend_.get(); }
@@ -86,6 +90,8 @@ class Engine {
   Platform platform_;
   Registry registry_;
   std::unique_ptr<AudioMixer> audio_;
+  AudioLibrary clips_;
+  SoundRequestLog soundRequests_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<UISystem> ui_;

@@ -93,7 +93,7 @@ float Adsr(double t, double attack, double decay, double sustain, double hold, d
     double r = (t - hold) / release;
     if (r >= 1) return 0;
     // The level reached at hold, faded out linearly.
-    double atHold = hold < attack                ? hold / attack
+    double atHold = hold < attack           ? hold / attack
                     : hold < attack + decay ? 1 - (1 - sustain) * (hold - attack) / decay
                                             : sustain;
     level = atHold * (1 - r);
@@ -138,8 +138,10 @@ void Reverb::Process(float inL, float inR, float& outL, float& outR) {
 
 void MixInto(Clip& dst, const Clip& src, double atSeconds, float gain, float pan) {
   const long start = std::lround(atSeconds * kRate);
-  const float gl = dst.channels == 2 && src.channels == 1 ? gain * std::sqrt(0.5f * (1 - pan)) : gain;
-  const float gr = dst.channels == 2 && src.channels == 1 ? gain * std::sqrt(0.5f * (1 + pan)) : gain;
+  const float gl =
+      dst.channels == 2 && src.channels == 1 ? gain * std::sqrt(0.5f * (1 - pan)) : gain;
+  const float gr =
+      dst.channels == 2 && src.channels == 1 ? gain * std::sqrt(0.5f * (1 + pan)) : gain;
   for (size_t f = 0; f < src.frames(); ++f) {
     long d = start + static_cast<long>(f);
     if (d < 0) continue;
@@ -151,8 +153,9 @@ void MixInto(Clip& dst, const Clip& src, double atSeconds, float gain, float pan
       else if (dst.channels == 2)
         dst.at(d, c) += s * (c ? gr : gl);
       else
-        dst.at(d, c) += src.channels == 2 ? 0.5f * (src.samples[f * 2] + src.samples[f * 2 + 1]) * gain
-                                          : s * gain;
+        dst.at(d, c) += src.channels == 2
+                            ? 0.5f * (src.samples[f * 2] + src.samples[f * 2 + 1]) * gain
+                            : s * gain;
     }
   }
 }

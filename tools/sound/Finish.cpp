@@ -10,7 +10,9 @@ namespace snd {
 
 namespace {
 
-double ToDb(double v) { return v > 1e-6 ? 20 * std::log10(v) : -120; }
+double ToDb(double v) {
+  return v > 1e-6 ? 20 * std::log10(v) : -120;
+}
 
 void RemoveDc(Clip& c) {
   for (int ch = 0; ch < c.channels; ++ch) {
@@ -77,13 +79,13 @@ ClipStats Measure(const Clip& c, bool loop) {
   if (loop && c.frames() > 2) {
     double step = 0;
     for (size_t f = 1; f < c.frames(); ++f)
-      for (int ch = 0; ch < c.channels; ++ch) step += std::fabs(c.samples[f * c.channels + ch] -
-                                                                c.samples[(f - 1) * c.channels + ch]);
+      for (int ch = 0; ch < c.channels; ++ch)
+        step += std::fabs(c.samples[f * c.channels + ch] - c.samples[(f - 1) * c.channels + ch]);
     step /= (c.frames() - 1) * c.channels;
     double jump = 0;
     for (int ch = 0; ch < c.channels; ++ch)
-      jump = std::max(jump, static_cast<double>(std::fabs(c.samples[ch] -
-                                                          c.samples[(c.frames() - 1) * c.channels + ch])));
+      jump = std::max(jump, static_cast<double>(std::fabs(
+                                c.samples[ch] - c.samples[(c.frames() - 1) * c.channels + ch])));
     s.seamJump = step > 0 ? jump / step : 0;
   }
   return s;
@@ -102,7 +104,8 @@ void Finish(Clip& c, const RenderContext& ctx) {
   ClipStats s = Measure(c, loop);
   const double ceiling = ctx.Float("peak", -1.0f);
   double gainDb = ceiling - s.peakDb;
-  if (ctx.recipe.contains("loudness")) gainDb = std::min(gainDb, ctx.Float("loudness", -18) - s.rmsDb);
+  if (ctx.recipe.contains("loudness"))
+    gainDb = std::min(gainDb, ctx.Float("loudness", -18) - s.rmsDb);
   if (s.peakDb > -119) {
     const float g = static_cast<float>(std::pow(10.0, gainDb / 20));
     for (float& v : c.samples) v *= g;
@@ -111,8 +114,8 @@ void Finish(Clip& c, const RenderContext& ctx) {
 
 std::string FormatStats(const std::string& name, const ClipStats& s, bool loop) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-24s %7.2f s  peak %6.1f dB  rms %6.1f dB  dc %+.5f%s", name.c_str(),
-                s.seconds, s.peakDb, s.rmsDb, s.dc, loop ? "" : "");
+  std::snprintf(buf, sizeof buf, "%-24s %7.2f s  peak %6.1f dB  rms %6.1f dB  dc %+.5f%s",
+                name.c_str(), s.seconds, s.peakDb, s.rmsDb, s.dc, loop ? "" : "");
   std::string out = buf;
   if (loop) {
     std::snprintf(buf, sizeof buf, "  seam %.2f", s.seamJump);

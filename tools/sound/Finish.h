@@ -12,10 +12,10 @@ namespace snd {
 struct ClipStats {
   double seconds = 0;
   double peakDb = -120;
-  double rmsDb = -120;      // over the part that sounds (above -50 dBFS windows)
-  double dc = 0;            // mean sample value
-  double seamJump = 0;      // loops: the jump across the loop point, in units of the
-                            // clip's typical sample-to-sample step (about 1 is seamless)
+  double rmsDb = -120;  // over the part that sounds (above -50 dBFS windows)
+  double dc = 0;        // mean sample value
+  double seamJump = 0;  // loops: the jump across the loop point, in units of the
+                        // clip's typical sample-to-sample step (about 1 is seamless)
 };
 
 void Finish(Clip& clip, const RenderContext& ctx);

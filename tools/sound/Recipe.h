@@ -38,7 +38,7 @@ Clip RenderMusic(const RenderContext& ctx);   // note data through the synthesis
 
 // Keys every recipe may carry, read by the finishing step; a renderer's own keys are checked
 // by the renderer with ctx.doc.CheckKeys(recipe, {...}) including these.
-#define SND_COMMON_KEYS "name", "kind", "loop", "crossfade", "loudness", "peak", "fadeIn", \
-                        "fadeOut", "sources", "note"
+#define SND_COMMON_KEYS \
+  "name", "kind", "loop", "crossfade", "loudness", "peak", "fadeIn", "fadeOut", "sources", "note"
 
 }  // namespace snd

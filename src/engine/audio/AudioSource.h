@@ -4,6 +4,8 @@
 // but leave the main clip alone. Switching the source or its object off stops its sound, and
 // with playOnAwake it starts again when switched back on. The game is 2D: the object's
 // position does not affect how the source sounds.
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
@@ -20,7 +22,8 @@ class AudioSource : public ComponentOf<AudioSource> {
       : ComponentOf<AudioSource>(o),
         clip_(o.clip_),
         settings_(o.settings_),
-        playOnAwake_(o.playOnAwake_) {}
+        playOnAwake_(o.playOnAwake_),
+        label_(o.label_) {}
 
   const AudioClipPtr& clip() const { return clip_; }
   // A different clip stops the current one; one-shots carry on.
@@ -33,6 +36,10 @@ class AudioSource : public ComponentOf<AudioSource> {
   void SetLoop(bool loop);
   bool mute() const { return settings_.mute; }
   void SetMute(bool mute);  // silent, but the clip keeps time
+  // What the console calls this source ("music", "footsteps-grass"); empty: the source is
+  // named after its object and that object's parent ("Jump 3/voice 0").
+  const std::string& label() const { return label_; }
+  void SetLabel(std::string label) { label_ = std::move(label); }
   bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
 
@@ -66,6 +73,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   AudioClipPtr clip_;
   AudioMixer::ChannelSettings settings_;
   bool playOnAwake_ = false;
+  std::string label_;
   AudioMixer::ChannelId channel_ = 0;
 };
 
