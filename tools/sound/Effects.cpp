@@ -1,7 +1,199 @@
+// Effects: one-shots and the fishing loops, built from layers (see FxSynth.h) mixed on a
+// mono or stereo bus, then optionally through a feedback echo and a room reverb.
+//
+//   {"name": "plop", "kind": "effect", "length": 0.5, "stereo": false,
+//    "layers": [ {"type": "tone", "freq": [[0, 600], [0.05, 1100]], "env": {...}}, ... ],
+//    "echo": {"left": 0.3, "right": 0.34, "feedback": 0.4, "lowpass": 3000, "db": -6},
+//    "reverb": {"size": 0.8, "damping": 0.3, "db": -6, "lowpass": 6000, "predelay": 0.02}}
+//
+// For "loop": true the clip is rendered `crossfade` seconds longer than `length`, and layers
+// marked "repeat" are played again one length later, so the fold onto the head continues
+// the pattern exactly.
+#include <algorithm>
+#include <cmath>
+
+#include "Dsp.h"
+#include "FxSynth.h"
 #include "Recipe.h"
 
 namespace snd {
 
-Clip RenderEffect(const RenderContext& ctx) { ctx.Fail(ctx.recipe, "no renderer yet"); }
+namespace {
+
+using qe::Json;
+
+float Db(double db) {
+  return static_cast<float>(std::pow(10.0, db / 20));
+}
+
+void MixMono(Clip& bus, const std::vector<float>& src, double at, float gain, double pan) {
+  const long start = std::lround(at * kRate);
+  const float p = static_cast<float>(std::clamp(pan, -1.0, 1.0));
+  const float gl = bus.channels == 2 ? gain * std::sqrt(0.5f * (1 - p)) * 1.4142f : gain;
+  const float gr = bus.channels == 2 ? gain * std::sqrt(0.5f * (1 + p)) * 1.4142f : gain;
+  for (size_t i = 0; i < src.size(); ++i) {
+    long f = start + static_cast<long>(i);
+    if (f < 0) continue;
+    if (static_cast<size_t>(f) >= bus.frames()) break;
+    bus.at(f, 0) += src[i] * gl;
+    if (bus.channels == 2) bus.at(f, 1) += src[i] * gr;
+  }
+}
+
+struct Bands {
+  Biquad lp, hp;
+  bool useLp = false, useHp = false;
+  float Process(float v) {
+    if (useLp) v = lp.Process(v);
+    if (useHp) v = hp.Process(v);
+    return v;
+  }
+};
+
+Bands ReadBands(const RenderContext& ctx, const Json& n) {
+  Bands b;
+  if (n.contains("lowpass")) {
+    b.useLp = true;
+    b.lp.Set(Biquad::Type::LowPass, ctx.doc.Float(n, "lowpass", 8000), 0.707);
+  }
+  if (n.contains("highpass")) {
+    b.useHp = true;
+    b.hp.Set(Biquad::Type::HighPass, ctx.doc.Float(n, "highpass", 100), 0.707);
+  }
+  return b;
+}
+
+// Two feedback delay lines, optionally crossing over, with the repeats filtered so each one
+// is darker than the last, as off real rock.
+Clip Echo(const RenderContext& ctx, const Json& n, const Clip& dry) {
+  ctx.doc.CheckKeys(n, {"left", "right", "feedback", "cross", "lowpass", "highpass", "db"},
+                    "an echo");
+  const double left = ctx.doc.Float(n, "left", 0.3f);
+  const double right = ctx.doc.Float(n, "right", static_cast<float>(left));
+  if (left <= 0.001 || right <= 0.001) ctx.Fail(n, "echo times must be above 1 ms");
+  const float fb = std::clamp(ctx.doc.Float(n, "feedback", 0.4f), 0.0f, 0.95f);
+  const float cross = std::clamp(ctx.doc.Float(n, "cross", 0.0f), 0.0f, 1.0f);
+  const float wet = Db(ctx.doc.Float(n, "db", -6));
+  Bands band[2] = {ReadBands(ctx, n), ReadBands(ctx, n)};
+  std::vector<float> buf[2] = {std::vector<float>(static_cast<size_t>(left * kRate), 0.0f),
+                               std::vector<float>(static_cast<size_t>(right * kRate), 0.0f)};
+  size_t pos[2] = {0, 0};
+  Clip out = Clip::Silence(dry.seconds(), 2);
+  out.samples.resize(dry.samples.size());
+  for (size_t f = 0; f < dry.frames(); ++f) {
+    float read[2] = {buf[0][pos[0]], buf[1][pos[1]]};
+    for (int c = 0; c < 2; ++c) {
+      float back = (1 - cross) * read[c] + cross * read[1 - c];
+      buf[c][pos[c]] = band[c].Process(dry.at(f, c) + fb * back);
+      if (++pos[c] == buf[c].size()) pos[c] = 0;
+      out.at(f, c) = read[c] * wet;
+    }
+  }
+  return out;
+}
+
+Clip Room(const RenderContext& ctx, const Json& n, const Clip& in) {
+  ctx.doc.CheckKeys(n, {"size", "damping", "db", "lowpass", "highpass", "predelay"}, "a reverb");
+  Reverb rev(std::clamp(ctx.doc.Float(n, "size", 0.6f), 0.0f, 1.0f),
+             std::clamp(ctx.doc.Float(n, "damping", 0.4f), 0.0f, 1.0f), 1.0);
+  const float wet = Db(ctx.doc.Float(n, "db", -6));
+  const size_t pre = static_cast<size_t>(std::max(0.0f, ctx.doc.Float(n, "predelay", 0)) * kRate);
+  Bands band[2] = {ReadBands(ctx, n), ReadBands(ctx, n)};
+  Clip out = Clip::Silence(in.seconds(), 2);
+  out.samples.resize(in.samples.size());
+  for (size_t f = 0; f < in.frames(); ++f) {
+    float l = 0, r = 0;
+    if (f >= pre) rev.Process(in.at(f - pre, 0), in.at(f - pre, 1), l, r);
+    out.at(f, 0) = band[0].Process(l) * wet;
+    out.at(f, 1) = band[1].Process(r) * wet;
+  }
+  return out;
+}
+
+// Pulls the loudest hits down by up to `db` with a look-ahead peak limiter, so a sharp slap
+// or crack does not hold the whole clip's level hostage to the peak ceiling.
+void Limit(Clip& c, double db) {
+  const size_t n = c.frames();
+  if (n == 0 || db <= 0) return;
+  std::vector<float> peak(n);
+  float top = 0;
+  for (size_t f = 0; f < n; ++f) {
+    float p = 0;
+    for (int ch = 0; ch < c.channels; ++ch) p = std::max(p, std::fabs(c.at(f, ch)));
+    peak[f] = p;
+    top = std::max(top, p);
+  }
+  if (top <= 0) return;
+  const float threshold = top * Db(-db);
+  const size_t ahead = kRate / 500;  // 2 ms
+  const float release = static_cast<float>(std::exp(-1.0 / (0.06 * kRate)));
+  // The gain each frame needs, ramped in over the look-ahead so it is reached by the hit
+  // without a step.
+  std::vector<float> need(n, 1.0f);
+  for (size_t f = 0; f < n; ++f)
+    if (peak[f] > threshold) {
+      const float g = threshold / peak[f];
+      const size_t from = f >= ahead ? f - ahead : 0;
+      for (size_t k = from; k <= f; ++k) {
+        float u = static_cast<float>(k - from + 1) / static_cast<float>(f - from + 1);
+        need[k] = std::min(need[k], 1 - (1 - g) * u);
+      }
+    }
+  float g = 1;
+  for (size_t f = 0; f < n; ++f) {
+    g = need[f] < g ? need[f] : need[f] + (g - need[f]) * release;
+    for (int ch = 0; ch < c.channels; ++ch) c.at(f, ch) *= g;
+  }
+}
+
+}  // namespace
+
+Clip RenderEffect(const RenderContext& ctx) {
+  ctx.doc.CheckKeys(ctx.recipe,
+                    {SND_COMMON_KEYS, "length", "stereo", "layers", "echo", "reverb", "limit"});
+  const double length = ctx.Float("length", 0);
+  if (length <= 0) ctx.Fail(ctx.recipe, "an effect needs a \"length\" in seconds");
+  const bool loop = ctx.Bool("loop", false);
+  const double total = length + (loop ? std::max(0.0f, ctx.Float("crossfade", 1.0f)) : 0.0);
+  const bool stereo =
+      ctx.Bool("stereo", false) || ctx.recipe.contains("echo") || ctx.recipe.contains("reverb");
+  if (!ctx.recipe.contains("layers") || !ctx.recipe["layers"].is_array())
+    ctx.Fail(ctx.recipe, "an effect needs a list of \"layers\"");
+
+  Clip bus = Clip::Silence(total, stereo ? 2 : 1);
+  uint64_t layerSeed = ctx.seed;
+  for (const Json& node : ctx.recipe["layers"]) {
+    layerSeed = layerSeed * 6364136223846793005ull + 1442695040888963407ull;
+    fx::Layer layer = fx::ReadLayer(ctx, node);
+    for (const fx::Instance& in : fx::Instances(layer, layerSeed)) {
+      if (in.time >= total) continue;
+      std::vector<float> s = fx::RenderInstance(layer, in, total - std::max(0.0, in.time));
+      MixMono(bus, s, in.time, 1.0f, in.pan);
+      if (loop && layer.repeat && in.time + length < total)
+        MixMono(bus, s, in.time + length, 1.0f, in.pan);
+    }
+  }
+  const double limit = ctx.Float("limit", 0);
+  if (!stereo) {
+    Limit(bus, limit);
+    return bus;
+  }
+
+  Clip wet = Clip::Silence(total, 2);
+  wet.samples.resize(bus.samples.size());
+  if (ctx.recipe.contains("echo")) {
+    Clip e = Echo(ctx, ctx.recipe["echo"], bus);
+    for (size_t i = 0; i < wet.samples.size(); ++i) wet.samples[i] += e.samples[i];
+  }
+  if (ctx.recipe.contains("reverb")) {
+    Clip send = bus;
+    for (size_t i = 0; i < send.samples.size(); ++i) send.samples[i] += wet.samples[i];
+    Clip r = Room(ctx, ctx.recipe["reverb"], send);
+    for (size_t i = 0; i < wet.samples.size(); ++i) wet.samples[i] += r.samples[i];
+  }
+  for (size_t i = 0; i < bus.samples.size(); ++i) bus.samples[i] += wet.samples[i];
+  Limit(bus, limit);
+  return bus;
+}
 
 }  // namespace snd
