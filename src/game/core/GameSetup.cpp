@@ -8,6 +8,7 @@
 #include "engine/ComponentLoaders.h"
 #include "engine/Engine.h"
 #include "engine/core/SceneLoader.h"
+#include "game/audio/AudioSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/Layers.h"
 #include "game/core/PlayerController.h"
@@ -50,6 +51,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
   RegisterWorldComponents();
   RegisterFishComponents();
   RegisterPresentationComponents();
+  RegisterAudioComponents();
   layers::ApplyCollisionMatrix(engine.physics());
 
   try {
@@ -59,10 +61,13 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
     if (!hub)
       return fail(engine.AssetPath("scenes/game.json") + ": no \"Player\" with a PlayerController");
 
+    // The sound player next, so every map and panel can ask for sounds as it wakes.
+    std::string message;
+    if (!LoadAudio(engine, *hub, &message)) return fail(message);
+
     for (const std::string& map : MapFiles(engine)) qe::SceneLoader::LoadFile(engine, map);
 
     // The world overlays and the interface bind their own hub references.
-    std::string message;
     if (!LoadWorld(engine, *hub, &message)) return fail(message);
     if (!LoadScreens(engine, hub, &message)) return fail(message);
 

@@ -1,6 +1,7 @@
 // The hub's start-up, physics step and frame. Sections that belong to subsystems not built yet
 // are named where they go, so the order of the step stays visible in one place.
 #include "game/core/PlayerController.h"
+#include "game/audio/AudioManager.h"
 #include "game/presentation/PositionRendererSorter.h"
 
 #include "engine/Engine.h"
@@ -24,14 +25,15 @@ void PlayerController::Start() {
 
   if (auto* animator = gameObject().GetComponent<qe::Animator>()) anim = qe::MakeRef(*animator);
   if (auto* body = gameObject().GetComponent<qe::Rigidbody2D>()) rb = qe::MakeRef(*body);
-  // The music player on "System" comes with the audio; the object is kept for it.
   audioManagerReference = scene().Find(sceneNames::System);
   cameraReference = scene().Find(sceneNames::MainCamera);
   if (!cameraReference)
     if (qe::Camera* cam = qe::Camera::main(engine())) cameraReference = cam->objectRef();
   joystickReference = scene().Find(sceneNames::Joystick);
 
-  // Title music (playMusic) starts here once the audio exists.
+  if (playMusic)
+    if (qe::GameObject* sys = audioManagerReference.get())
+      if (auto* player = sys->GetComponent<AudioManager>()) player->playMusic();
 
   ComputeCameraBounds();
 
@@ -51,7 +53,9 @@ void PlayerController::Start() {
   currentLevelNumber = 100;
   SetWeather();
 
-  // The mute and vibration button graphics are set here.
+  // The mute and vibration button graphics are set here; the mute setting reaches the mixer
+  // now.
+  ApplyAudioMuted();
 }
 
 void PlayerController::ApplyPlatformSetup() {

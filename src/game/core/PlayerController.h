@@ -17,6 +17,8 @@
 
 namespace game {
 
+class AudioScript;
+
 // Screen state, held in guiState.
 namespace guiStates {
 constexpr int Nothing = 0;
@@ -413,8 +415,17 @@ class PlayerController : public qe::ComponentOf<PlayerController> {
   int tutorialState = 0;
   int lastTutorialState = 0;
 
+  // ---- Audio ----
   qe::ObjectRef referenceAudioScript;
   qe::ObjectRef audioManagerReference;
+  // The sound player behind referenceAudioScript, or null.
+  AudioScript* audio() const;
+  // A sound name at the angler's position, as most of the game asks for its sounds.
+  void PlaySFXAtPlayer(const std::string& sfxType, float volume = 1);
+  // The footstep loop for this step (the walking flag's section of the physics step).
+  void FootstepStep();
+  // The mute setting applied to the mixer's master volume, the one place it is set.
+  void ApplyAudioMuted();
 
   // Saved progress.
   int exp = 0;

@@ -38,11 +38,10 @@ void PlayerController::WalkingFlagStep() {
   const qe::Vec2 v = rb ? rb->velocity() : qe::Vec2{};
   if (guiState == guiStates::Playing && (std::fabs(v.x) > 0.01f || std::fabs(v.y) > 0.01f)) {
     moving = true;
-    // The footstep loop for the ground (wading, snow or grass) plays here once the audio exists.
   } else {
     moving = false;
-    // Every footstep loop pauses here once the audio exists.
   }
+  FootstepStep();
   if (qe::Animator* a = anim.get()) a->SetBool("isWalking", moving);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
 #include "game/screens/ScreenNames.h"
 
@@ -74,7 +75,7 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     titleScreenBGAnimationCounter = 0;
     titleScreenBGAnimationFrame = 0;
     // The title's birds and hawk go back to their start here, once they fly.
-    // The title music starts here once there is music.
+    if (AudioScript* a = audio()) a->PlayMusic();
     SetActive(referenceToCreditsBigfoot, false);
     SetActive(referenceQuitTutorialButton, false);
     // The tutorial is set back to no step here once the tutorial exists.
@@ -142,15 +143,17 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     // The world map and the fishing licence are filled here with the map screen; until then
     // the plain map list shows which maps are open.
     RefreshMapList();
-    // The title music starts here once there is music, then the game is saved.
+    if (AudioScript* a = audio()) a->PlayMusic();
+    // The game is saved here once there is a save file.
   }
   if (guiState == guiStates::TrophyRoomScreen) {
-    // The page-turn sound plays, the enlarged card closes and the wall is filled here.
+    PlaySFXAtPlayer("Turn Page");
+    // The enlarged card closes and the wall is filled here, with the trophy room.
     SetActive(TrophyRoomReference, true);
   }
   if (guiState == guiStates::CaughtFishScreen) {
     SetActive(CaughtFishReference, true);
-    // The net's flop sound plays here once there is sound.
+    PlaySFXAtPlayer("Flop Net");
     bool noTutorial = tutorialState < 1;
     SetActive(referenceToReleaseFishButton, noTutorial);
     SetActive(referenceToKeepFishButton, noTutorial);
@@ -175,7 +178,7 @@ void PlayerController::DeActivateAllGUIs() {
 }
 
 void PlayerController::PlayGUIClickSound() {
-  // "Click Interface" plays here at the angler's position once there is sound.
+  PlaySFXAtPlayer("Click Interface");
 }
 
 void PlayerController::QuitGame() {

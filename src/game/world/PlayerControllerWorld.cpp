@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
 
 namespace game {
@@ -135,7 +136,7 @@ void PlayerController::BigFootChance(int oneIn, const std::vector<qe::Vec2>& pla
 void PlayerController::SwitchToLevel(std::string switchToLevelName) {
   if (clickDelay < 10) return;
   if (guiState == guiStates::SelectMapScreen) {
-    // Sound "Turn Page" at the angler, volume 0.2 (audio comes later).
+    PlaySFXAtPlayer("Turn Page", 0.2f);
   }
   if (referenceToBigFootInScene) scene().Destroy(referenceToBigFootInScene);
   referenceToBigFootInScene = {};
@@ -157,8 +158,10 @@ void PlayerController::SwitchToLevel(std::string switchToLevelName) {
       transform().setPosition(qe::Vec3{entry, 0});
     ActiveWaterCollidersReference = water;
     ChangeGUIState(guiStates::Playing);
-    // Stop the ambience and start ambience number `ambience` (audio comes later).
-    (void)ambience;
+    if (AudioScript* a = audio()) {
+      a->StopAmbient();
+      a->PlayAmbient(ambience);
+    }
   };
   auto showPickup = [](const qe::ObjectRef& r, bool taken) { SetActive(r, !taken); };
   auto enterCave = [&]() { SetActive(ReferenceToFlashLightOverlay, true); };
@@ -168,7 +171,7 @@ void PlayerController::SwitchToLevel(std::string switchToLevelName) {
     if (name != m.name) continue;
     matched = true;
     if (!(this->*m.unlocked)) {
-      // Sound "Errored" at the angler, volume 0.7 (audio comes later).
+      PlaySFXAtPlayer("Errored", 0.7f);
       break;
     }
     enter(m.number, this->*m.level, this->*m.water, m.entry, m.number);
@@ -193,7 +196,7 @@ void PlayerController::SwitchToLevel(std::string switchToLevelName) {
   if (!matched) {
     if (name == "Cave Rocky Canyon") {
       enter(16, CaveRockyCanyonLevel, {}, {1.35f, 0.495f}, 16);
-      // Sound "Rocky Cave" at the angler's new position, volume 0.9 (audio comes later).
+      PlaySFXAtPlayer("Rocky Cave", 0.9f);
       enterCave();
       showPickup(referenceTo5GoldInRockyCanyonCave, pickedUp5GoldInRockyCanyonCave);
       HideAllWeatherOverlays();
@@ -202,7 +205,7 @@ void PlayerController::SwitchToLevel(std::string switchToLevelName) {
       SetWeather();
     } else if (name == "Enter Redrock Cave") {
       enter(12, CaveRedrockCanyonLevel, {}, {0.589f, 3.746f}, 12);
-      // Sound "Redrock Cave", volume 0.55 (audio comes later).
+      PlaySFXAtPlayer("Redrock Cave", 0.55f);
       enterCave();
       showPickup(referenceTo3GoldInRedrockCanyonCave, pickedUp3GoldInRedrockCanyonCave);
       HideAllWeatherOverlays();
@@ -212,7 +215,7 @@ void PlayerController::SwitchToLevel(std::string switchToLevelName) {
     } else if (name == "Enter Alpine Cave") {
       stalagmitePhraseSpoken = false;
       enter(11, CaveAlpineLakeLevel, {}, {2.9f, 0.123f}, 11);
-      // Sound "Alpine Cave", volume 0.5 (audio comes later).
+      PlaySFXAtPlayer("Alpine Cave", 0.5f);
       enterCave();
       showPickup(referenceTo2GoldInAlpineLakeCave, pickedUp2GoldInAlpineLakeCave);
       showPickup(referenceTo2GoldInAlpineLakeCave2, pickedUp2GoldInAlpineLakeCave2);
