@@ -7,8 +7,18 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/console/Console.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 
 namespace {
 
@@ -60,6 +70,7 @@ struct ConsoleFixture : ::testing::Test {
     qe::EngineConfig c;
     c.headless = true;
     c.seed = 7;
+    c.assetRoot = QUILLMERE_TEST_DATA;
     return c;
   }
   // Runs a script; returns the exit status and leaves the output in out/err.
@@ -121,12 +132,12 @@ TEST_F(ConsoleFixture, FloatsPrintWithNineSignificantDigits) {
 
 TEST_F(ConsoleFixture, FindDumpAndMove) {
   EXPECT_EQ(Run("find \"Bait In Water\"\nfind Nobody\nmove Player 3 4\nfind Player\n"), 0);
-  EXPECT_EQ(
-      out.str(),
-      "{\"name\":\"Bait In Water\",\"active\":false,\"activeInHierarchy\":false,\"x\":0.0,"
-      "\"y\":0.0}\n"
-      "null\n"
-      "{\"name\":\"Player\",\"active\":true,\"activeInHierarchy\":true,\"x\":3.0,\"y\":4.0}\n");
+  EXPECT_EQ(out.str(),
+            "{\"name\":\"Bait In Water\",\"active\":false,\"activeInHierarchy\":false,\"x\":0.0,"
+            "\"y\":0.0,\"rotation\":0.0,\"localX\":0.0,\"localY\":0.0}\n"
+            "null\n"
+            "{\"name\":\"Player\",\"active\":true,\"activeInHierarchy\":true,\"x\":3.0,\"y\":4.0,"
+            "\"rotation\":0.0,\"localX\":3.0,\"localY\":4.0}\n");
   EXPECT_EQ(Run("dump\n"), 0);
   EXPECT_NE(out.str().find("\"guiState\":10"), std::string::npos);
   EXPECT_NE(out.str().find("\"playerName\":\"钓鱼人\""), std::string::npos);
@@ -160,6 +171,11 @@ TEST_F(ConsoleFixture, ScriptErrorsNameTheLineAndStopWithStatusTwo) {
       {"expect playerName < \"a\"\n", "line 1: '<' needs a number field"},
       {"click NoButton\n", "line 1: no active button named 'NoButton'"},
       {"move Nobody 1 1\n", "line 1: no object named 'Nobody'"},
+      {"find\n", "line 1: usage: find NAME"},
+      {"findtag\n", "line 1: usage: findtag TAG"},
+      {"sounds now\n", "line 1: usage: sounds"},
+      {"timers all\n", "line 1: usage: timers"},
+      {"anim Player stop Idle\n", "line 1: usage: anim NAME [play STATE]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.script), 2) << c.script;
@@ -179,6 +195,259 @@ TEST_F(ConsoleFixture, InputCommandsReachTheInputState) {
   Run("key up W\nmouse move 10 20\nstep\n");
   EXPECT_FALSE(engine.input().GetKey(qe::Key::W));
   EXPECT_EQ(engine.input().mousePosition(), (qe::Vec2{10, 20}));
+}
+
+// Runs one command that must succeed and returns its single line of output as JSON.
+#define EXPECT_JSON(fixture, command, expected)                                            \
+  do {                                                                                     \
+    ASSERT_EQ((fixture).Run(command), 0) << (command) << ": " << (fixture).err.str();      \
+    EXPECT_EQ(nlohmann::json::parse((fixture).out.str()), nlohmann::json::parse(expected)) \
+        << (command);                                                                      \
+  } while (0)
+
+// Script errors of the inspection commands: status 2, the reason on stderr.
+void ExpectErrors(ConsoleFixture& f,
+                  std::initializer_list<std::pair<const char*, const char*>> cases) {
+  for (auto [script, message] : cases) {
+    EXPECT_EQ(f.Run(std::string(script) + "\n"), 2) << script;
+    EXPECT_NE(f.err.str().find(message), std::string::npos) << script << " -> " << f.err.str();
+  }
+}
+
+// A small world and a user interface to look at: a stretched HUD holding a label and an
+// icon, and a turned boat carrying a line.
+struct ConsoleSceneFixture : ConsoleFixture {
+  ConsoleSceneFixture() {
+    qe::Scene& scene = engine.scene();
+    auto hud = scene.CreateObject("Hud");
+    hud->AddComponent<qe::RectTransform>().Stretch();
+    auto label = scene.CreateObject("Label", hud);
+    auto& rt = label->AddComponent<qe::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+    rt.sizeDelta = {300, 40};
+    rt.anchoredPosition = {10, -10};
+    label->AddComponent<qe::UIText>().text = "Cast here";
+    auto icon = scene.CreateObject("Bobber Icon", hud);
+    icon->AddComponent<qe::RectTransform>().sizeDelta = {32, 16};
+    auto& image = icon->AddComponent<qe::UIImage>();
+    image.sprite = engine.renderer().sprites().Get("render/bobber.pxl#dip");
+    image.SetEnabled(false);
+
+    boat = scene.CreateObject("Boat");
+    boat->SetTag("Buoy");
+    boat->transform().setPosition(qe::Vec2{2, -1});
+    boat->transform().setLocalRotation(90);
+    boat->AddComponent<qe::SpriteRenderer>().sprite =
+        engine.renderer().sprites().Get("render/bobber.pxl#float");
+    boat->AddComponent<qe::Rigidbody2D>().SetVelocity({0.5f, -1});
+    auto line = scene.CreateObject("Line", boat);
+    line->transform().setLocalPosition(qe::Vec3{1, 0, 0});
+    line->AddComponent<qe::LineRenderer>().SetPositions({{0, 0, 0}, {1.5f, 2, 0}});
+
+    auto bait = scene.Find("Bait In Water");
+    bait->SetTag("Buoy");
+    scene.CreateObject("Hook", bait)->SetTag("Buoy");
+  }
+  qe::ObjectRef boat;
+};
+
+TEST_F(ConsoleSceneFixture, FindDescribesWhatAnObjectShows) {
+  struct Case {
+    const char* command;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"find Label",
+       R"({"name":"Label","active":true,"activeInHierarchy":true,"x":0,"y":0,"rotation":0,
+           "localX":0,"localY":0,"text":"Cast here","rect":[10,670,300,40]})"},
+      {"find \"Bobber Icon\"",
+       R"({"name":"Bobber Icon","active":true,"activeInHierarchy":true,"x":0,"y":0,
+           "rotation":0,"localX":0,"localY":0,"sprite":"render/bobber.pxl#dip","enabled":false,
+           "rect":[624,352,32,16]})"},
+      {"find Boat",
+       R"({"name":"Boat","active":true,"activeInHierarchy":true,"x":2,"y":-1,"rotation":90,
+           "localX":2,"localY":-1,"vx":0.5,"vy":-1,"sprite":"render/bobber.pxl#float",
+           "enabled":true,"children":["Line"]})"},
+      {"find Line",
+       R"({"name":"Line","active":true,"activeInHierarchy":true,"x":2,"y":0,"rotation":90,
+           "localX":1,"localY":0,"points":[[0,0],[1.5,2]]})"},
+  };
+  for (const Case& c : cases) EXPECT_JSON(*this, c.command, c.json);
+  // The keys every object has come first, in the order find always printed them.
+  Run("find Boat\n");
+  EXPECT_EQ(out.str().rfind(R"({"name":"Boat","active":true,"activeInHierarchy":true,"x":2.0,)", 0),
+            0u)
+      << out.str();
+}
+
+TEST_F(ConsoleSceneFixture, FindFollowsPathsAndReferenceFields) {
+  auto& hub = *engine.scene().Find("Player")->GetComponent<TestHub>();
+  struct Case {
+    const char* command;
+    const char* name;  // null: the command prints null
+  };
+  const Case cases[] = {
+      {"find Hud/#1", "Bobber Icon"}, {"find \"Hud/Bobber Icon\"", "Bobber Icon"},
+      {"find Boat/#0", "Line"},       {"find \"Bait In Water/Hook\"", "Hook"},
+      {"find @target", "Boat"},       {"find @TestHub.target", "Boat"},
+  };
+  hub.target = boat;
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run(std::string(c.command) + "\n"), 0) << c.command << ": " << err.str();
+    EXPECT_EQ(nlohmann::json::parse(out.str())["name"], c.name) << c.command;
+  }
+  hub.target = {};
+  EXPECT_EQ(Run("find @target\n"), 0);
+  EXPECT_EQ(out.str(), "null\n");
+
+  ExpectErrors(*this, {
+                          {"find @guiState", "field 'guiState' is not an object reference"},
+                          {"find @nothing", "unknown field 'nothing'"},
+                          {"find Hud/Nope", "'Hud' has no child named 'Nope'"},
+                          {"find Hud/#2", "'Hud' has no child #2 (it has 2)"},
+                          {"find Hud/#x", "bad child index '#x'"},
+                          {"find Hud/Label/", "'Label' has no child named ''"},
+                          {"find Nobody/Line", "no object named 'Nobody'"},
+                      });
+}
+
+TEST_F(ConsoleSceneFixture, FindTagListsActiveAndInactiveObjects) {
+  EXPECT_JSON(*this, "findtag Buoy",
+              R"([{"name":"Bait In Water","active":false,"activeInHierarchy":false},
+                  {"name":"Hook","active":true,"activeInHierarchy":false},
+                  {"name":"Boat","active":true,"activeInHierarchy":true}])");
+  engine.scene().Find("Bait In Water")->SetTag("Untagged");
+  EXPECT_JSON(*this, "findtag Buoy",
+              R"([{"name":"Hook","active":true,"activeInHierarchy":false},
+                  {"name":"Boat","active":true,"activeInHierarchy":true}])");
+  EXPECT_JSON(*this, "findtag \"No Such Tag\"", "[]");
+}
+
+struct CountingHook : qe::StateMachineBehaviour {
+  explicit CountingHook(int& count) : count(count) {}
+  void OnStateEnter(qe::Animator&) override { ++count; }
+  void OnStateExit(qe::Animator&) override { ++count; }
+  int& count;
+};
+
+TEST_F(ConsoleFixture, AnimReportsAndPlaysStates) {
+  auto doc = qe::JsonDocument::Parse(R"({
+    "parameters": [{"name": "phase", "type": "int", "default": 2},
+                   {"name": "moving", "type": "bool"}],
+    "states": [{"name": "Idle", "length": 1}, {"name": "Reel In", "length": 0.5, "loop": false}]
+  })",
+                                     "angler.controller.json");
+  auto angler = engine.scene().CreateObject("Angler");
+  auto& animator = angler->AddComponent<qe::Animator>(
+      qe::AnimatorController::Parse(doc, engine.renderer().sprites(), ""));
+  int idleHooks = 0, reelHooks = 0;
+  animator.AddBehaviour("Idle", std::make_shared<CountingHook>(idleHooks));
+  animator.AddBehaviour("Reel In", std::make_shared<CountingHook>(reelHooks));
+
+  EXPECT_JSON(*this, "anim Angler",
+              R"({"state":null,"normalizedTime":0,"parameters":{"phase":2,"moving":false}})");
+  animator.SetBool("moving", true);
+  animator.SetInteger("phase", -4);
+  Run("step\n");
+  EXPECT_JSON(*this, "anim Angler play \"Reel In\"",
+              R"({"state":"Reel In","normalizedTime":0,"parameters":{"phase":-4,"moving":true}})");
+  EXPECT_EQ(idleHooks, 2) << "Idle entered on the first update and left for Reel In";
+  EXPECT_EQ(reelHooks, 1);
+  Run("step 15\nanim Angler\n");
+  EXPECT_NEAR(nlohmann::json::parse(out.str())["normalizedTime"].get<double>(), 0.5, 1e-3);
+
+  ExpectErrors(*this, {
+                          {"anim Player", "'Player' has no Animator"},
+                          {"anim Nobody", "no object named 'Nobody'"},
+                          {"anim Angler play Swim",
+                           "the Animator on 'Angler' has no state 'Swim' (states: Idle Reel In)"},
+                      });
+  EXPECT_EQ(animator.currentStateName(), "Reel In") << "an unknown state changes nothing";
+  EXPECT_EQ(reelHooks, 1);
+}
+
+TEST_F(ConsoleFixture, TimersListsPendingRoutines) {
+  qe::Timers& timers = engine.timers();
+  auto hub = qe::MakeRef(*engine.scene().Find("Player")->GetComponent<TestHub>());
+  auto& idle = engine.scene().Find("Bait In Water")->AddComponent<TestHub>();
+  int later = timers.After(hub, 2.5, [] {});
+  int next = timers.NextFrame(hub, [] {});
+  int each = timers.EveryFrame(hub, [] { return true; });
+  timers.After(qe::MakeRef(idle), 1, [] {});  // its object is off: it will never run
+  int stopped = timers.After(hub, 1, [] {});
+  timers.Stop(stopped);
+
+  auto entry = [](int id, double remaining, bool everyFrame) {
+    return nlohmann::json{{"id", id},
+                          {"owner", "TestHub on Player"},
+                          {"remaining", remaining},
+                          {"everyFrame", everyFrame}};
+  };
+  EXPECT_JSON(
+      *this, "timers",
+      nlohmann::json::array({entry(later, 2.5, false), entry(next, 0, false), entry(each, 0, true)})
+          .dump());
+  ASSERT_EQ(Run("step 30\ntimers\n"), 0) << err.str();
+  auto after = nlohmann::json::parse(out.str());
+  ASSERT_EQ(after.size(), 2u) << after;
+  EXPECT_EQ(after[0]["id"], later);
+  EXPECT_NEAR(after[0]["remaining"].get<double>(), 2.0, 1e-3);
+  EXPECT_EQ(after[1], entry(each, 0, true));
+}
+
+TEST_F(ConsoleFixture, SoundsReportsSourcesRequestsAndVibrations) {
+  std::string error;
+  ASSERT_TRUE(engine.Open(&error)) << error;
+  qe::Scene& scene = engine.scene();
+  auto clip = [](const char* name) {
+    return qe::AudioClip::FromSamples(name, std::vector<float>(2 * 44100, 0.1f), 2);
+  };
+  auto addSource = [&](const char* name, qe::ObjectRef parent, const char* clipName) {
+    auto& s = scene.CreateObject(name, parent)->AddComponent<qe::AudioSource>();
+    if (clipName) s.SetClip(clip(clipName));
+    return &s;
+  };
+  qe::AudioSource* music = addSource("Radio", {}, "river_theme");
+  music->SetLabel("music");
+  music->SetLoop(true);
+  music->SetVolume(0.8f);
+  music->Play();
+  qe::AudioSource* voice = addSource("voice 0", scene.CreateObject("Jump 3"), "jump_1");
+  voice->SetVolume(0.5f);
+  voice->Play();
+  voice->Pause();
+  addSource("Quiet", {}, "wind");  // never played
+  addSource("Shots", {}, nullptr)->PlayOneShot(clip("splash"));
+  qe::AudioSource* pausedShot = addSource("Paused Shots", {}, "creak");
+  pausedShot->PlayOneShot(clip("splash"));
+  pausedShot->Pause();
+  engine.soundRequests().Note({"splash", 1.5f, -2, 0.7f});
+  engine.platform().Vibrate();
+  engine.platform().Vibrate();
+
+  // One console throughout: requests and vibrations count from one "sounds" to the next.
+  qe::Console console(engine, out, err);
+  auto sounds = [&] {
+    out.str("");
+    EXPECT_TRUE(console.RunLine("sounds", 1)) << err.str();
+    return nlohmann::json::parse(out.str());
+  };
+  auto playing = nlohmann::json::parse(
+      R"([{"source":"music","clip":"river_theme","volume":0.8,"loop":true,"paused":false},
+          {"source":"Jump 3/voice 0","clip":"jump_1","volume":0.5,"loop":false,"paused":true}])");
+  EXPECT_EQ(
+      sounds(),
+      (nlohmann::json{
+          {"playing", playing},
+          {"requests", nlohmann::json::parse(R"([{"name":"splash","x":1.5,"y":-2,"volume":0.7}])")},
+          {"vibrations", 2}}));
+  engine.platform().Vibrate();
+  EXPECT_EQ(sounds(),
+            (nlohmann::json{
+                {"playing", playing}, {"requests", nlohmann::json::array()}, {"vibrations", 1}}));
+  music->Stop();
+  voice->Stop();
+  EXPECT_EQ(sounds(), nlohmann::json::parse(R"({"playing":[],"requests":[],"vibrations":0})"));
 }
 
 // The game binary end to end: options, a script from a file, exit statuses.

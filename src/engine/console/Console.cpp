@@ -1,5 +1,7 @@
 #include "engine/console/Console.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -7,12 +9,33 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 
 namespace qe {
 
 namespace {
 
 using Words = std::vector<std::string>;
+using Json = nlohmann::ordered_json;
+
+// A float as its shortest decimal form, so 0.8f reads 0.8 rather than 0.800000011920929.
+Json Num(float f) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return static_cast<double>(f);
+  *end = '\0';
+  return std::strtod(buf, nullptr);
+}
+Json Num(double d) {
+  return Num(static_cast<float>(d));
+}
 
 bool ParseNumber(const Scene& scene, const std::string& s, float& out) {
   auto v = ParseValue(s, ValueType::Float, scene, nullptr);
@@ -76,6 +99,140 @@ std::optional<int> Compare(const Value& a, const Value& b) {
   auto x = num(a), y = num(b);
   if (x && y) return *x < *y ? -1 : *x > *y ? 1 : 0;
   return std::nullopt;
+}
+
+// Which object a command names: a name (the first in hierarchy order), a path of children
+// under a named object ("Panel/Buttons/#2", #N being the child at index N), or "@FIELD" for
+// the object a registered reference field holds. A name that matches nothing and a null
+// reference give a null handle; a path that does not lead anywhere is an error (nullopt, with
+// the reason in error).
+std::optional<ObjectRef> ResolveTarget(Engine& engine, const std::string& word,
+                                       std::string& error) {
+  std::string name = Unquote(word);
+  Scene& scene = engine.scene();
+  auto fail = [&](std::string why) -> std::optional<ObjectRef> {
+    error = std::move(why);
+    return std::nullopt;
+  };
+  if (name.size() > 1 && name[0] == '@') {
+    std::string field = name.substr(1);
+    auto f = engine.registry().FindField(field);
+    if (!f) return fail("unknown field '" + field + "'");
+    if (f->field->type != ValueType::Object)
+      return fail("field '" + field + "' is not an object reference (it holds " +
+                  ValueTypeName(f->field->type) + ")");
+    return std::get<ObjectRef>(f->field->get(*f->instance));
+  }
+  // A whole name wins, so objects whose names hold a slash stay reachable.
+  ObjectRef found = scene.Find(name);
+  if (found || name.find('/') == std::string::npos) return found;
+  std::vector<std::string> segments;
+  for (size_t start = 0;;) {
+    size_t slash = name.find('/', start);
+    segments.push_back(name.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  const std::string in = " (in path '" + name + "')";
+  found = scene.Find(segments[0]);
+  if (!found) return fail("no object named '" + segments[0] + "'" + in);
+  for (size_t i = 1; i < segments.size(); ++i) {
+    const std::string& seg = segments[i];
+    const GameObject& parent = *found;
+    if (seg.size() > 1 && seg[0] == '#') {
+      int index = -1;
+      auto [end, ec] = std::from_chars(seg.data() + 1, seg.data() + seg.size(), index);
+      if (ec != std::errc() || end != seg.data() + seg.size())
+        return fail("bad child index '" + seg + "'" + in);
+      found = index < parent.childCount() ? parent.GetChild(index) : ObjectRef{};
+      if (!found)
+        return fail("'" + parent.name() + "' has no child " + seg + " (it has " +
+                    std::to_string(parent.childCount()) + ")" + in);
+    } else {
+      found = seg.empty() ? ObjectRef{} : parent.FindChild(seg);
+      if (!found) return fail("'" + parent.name() + "' has no child named '" + seg + "'" + in);
+    }
+  }
+  return found;
+}
+
+// What find prints: where the object is, plus what it shows where it shows something.
+Json DescribeObject(const GameObject& g) {
+  const Transform& t = g.transform();
+  Vec3 p = t.position(), local = t.localPosition();
+  Json j;
+  j["name"] = g.name();
+  j["active"] = g.activeSelf();
+  j["activeInHierarchy"] = g.activeInHierarchy();
+  j["x"] = Num(p.x);
+  j["y"] = Num(p.y);
+  j["rotation"] = Num(t.rotation());
+  j["localX"] = Num(local.x);
+  j["localY"] = Num(local.y);
+  if (auto* body = g.GetComponent<Rigidbody2D>()) {
+    Vec2 v = body->velocity();
+    j["vx"] = Num(v.x);
+    j["vy"] = Num(v.y);
+  }
+  if (auto* text = g.GetComponent<UIText>()) j["text"] = text->text;
+  auto spriteName = [](const SpritePtr& s) -> Json {
+    if (!s) return nullptr;
+    return s->ref.empty() ? s->name : s->ref;
+  };
+  if (auto* sr = g.GetComponent<SpriteRenderer>()) {
+    j["sprite"] = spriteName(sr->sprite);
+    j["enabled"] = sr->enabled();
+  } else if (auto* image = g.GetComponent<UIImage>()) {
+    j["sprite"] = spriteName(image->DrawSprite());  // as drawn: a pressed button's own art
+    j["enabled"] = image->enabled();
+  }
+  if (auto* rt = g.GetComponent<RectTransform>()) {
+    Rect r = rt->CanvasRect();
+    j["rect"] = Json::array({Num(r.x), Num(r.y), Num(r.w), Num(r.h)});
+  }
+  if (auto* line = g.GetComponent<LineRenderer>()) {
+    Json points = Json::array();
+    for (Vec2 q : line->WorldPoints()) points.push_back(Json::array({Num(q.x), Num(q.y)}));
+    j["points"] = std::move(points);
+  }
+  Json children = Json::array();
+  for (const ObjectRef& c : g.children())
+    if (const GameObject* child = c.get(); child && !child->pendingDestroy())
+      children.push_back(child->name());
+  if (!children.empty()) j["children"] = std::move(children);
+  return j;
+}
+
+// How "sounds" names a source: its label, else "<parent>/<object>" or the object alone.
+std::string SourceName(const AudioSource& s) {
+  if (!s.label().empty()) return s.label();
+  const GameObject& g = s.gameObject();
+  const GameObject* parent = g.parent().get();
+  return parent ? parent->name() + "/" + g.name() : g.name();
+}
+
+// The main clip runs or holds its place. A paused source with no one-shots is paused
+// because of its main clip; with one-shots, only a main clip past its start shows.
+bool MainClipSounding(const AudioSource& s) {
+  if (s.isPlaying()) return true;
+  return s.isPaused() && s.clip() && (s.oneShotCount() == 0 || s.time() > 0);
+}
+
+Json DescribeAnimator(const Animator& a) {
+  Json j;
+  const std::string& state = a.currentStateName();
+  j["state"] = state.empty() ? Json(nullptr) : Json(state);
+  j["normalizedTime"] = Num(a.normalizedTime());
+  Json params = Json::object();
+  if (a.controller())
+    for (const AnimatorParameter& p : a.controller()->parameters()) {
+      if (p.type == AnimatorParameter::Type::Bool)
+        params[p.name] = a.GetBool(p.name);
+      else
+        params[p.name] = a.GetInteger(p.name);
+    }
+  j["parameters"] = std::move(params);
+  return j;
 }
 
 }  // namespace
@@ -174,7 +331,7 @@ bool Console::RunLine(const std::string& raw, int n) {
       f->field->set(*f->instance, *v);
     } else if (cmd == "dump") {
       if (!argc(0)) return Error(n, "usage: dump");
-      nlohmann::ordered_json j = nlohmann::ordered_json::object();
+      Json j = Json::object();
       for (auto& hit : engine_.registry().AllFields()) {
         std::string key = hit.field->name;
         if (j.contains(key)) key = std::string(hit.instance->TypeName()) + "." + key;
@@ -182,20 +339,96 @@ bool Console::RunLine(const std::string& raw, int n) {
       }
       out_ << j.dump() << "\n";
     } else if (cmd == "find") {
-      if (!argc(1)) return Error(n, "usage: find NAME");
-      ObjectRef r = scene.Find(Unquote(w[1]));
-      if (GameObject* g = r.get()) {
-        Vec3 p = g->transform().position();
-        nlohmann::ordered_json j;
-        j["name"] = g->name();
-        j["active"] = g->activeSelf();
-        j["activeInHierarchy"] = g->activeInHierarchy();
-        j["x"] = p.x;
-        j["y"] = p.y;
-        out_ << j.dump() << "\n";
-      } else {
+      if (!argc(1)) return Error(n, "usage: find NAME|PARENT/CHILD|PARENT/#INDEX|@FIELD");
+      auto r = ResolveTarget(engine_, w[1], err);
+      if (!r) return Error(n, err);
+      if (GameObject* g = r->get())
+        out_ << DescribeObject(*g).dump() << "\n";
+      else
         out_ << "null\n";
+    } else if (cmd == "findtag") {
+      if (!argc(1)) return Error(n, "usage: findtag TAG");
+      Json list = Json::array();
+      for (const ObjectRef& r : scene.FindAllWithTag(Unquote(w[1]))) {
+        const GameObject& g = *r;
+        Json j;
+        j["name"] = g.name();
+        j["active"] = g.activeSelf();
+        j["activeInHierarchy"] = g.activeInHierarchy();
+        list.push_back(std::move(j));
       }
+      out_ << list.dump() << "\n";
+    } else if (cmd == "sounds") {
+      if (!argc(0)) return Error(n, "usage: sounds");
+      Json playing = Json::array();
+      scene.ForEachObject([&](GameObject& g) {
+        for (AudioSource* s : g.GetComponents<AudioSource>()) {
+          if (!MainClipSounding(*s)) continue;
+          Json j;
+          j["source"] = SourceName(*s);
+          j["clip"] = s->clip() ? Json(s->clip()->name()) : Json(nullptr);
+          j["volume"] = Num(s->volume());
+          j["loop"] = s->loop();
+          j["paused"] = s->isPaused();
+          playing.push_back(std::move(j));
+        }
+      });
+      Json requests = Json::array();
+      for (const SoundRequest& q : engine_.soundRequests().Take()) {
+        Json j;
+        j["name"] = q.name;
+        j["x"] = Num(q.x);
+        j["y"] = Num(q.y);
+        j["volume"] = Num(q.volume);
+        requests.push_back(std::move(j));
+      }
+      int vibrations = engine_.platform().vibrationCount();
+      Json j;
+      j["playing"] = std::move(playing);
+      j["requests"] = std::move(requests);
+      j["vibrations"] = vibrations - vibrationsSeen_;
+      vibrationsSeen_ = vibrations;
+      out_ << j.dump() << "\n";
+    } else if (cmd == "anim") {
+      if (!argc(1) && !(argc(3) && w[2] == "play"))
+        return Error(n, "usage: anim NAME [play STATE]");
+      auto target = ResolveTarget(engine_, w[1], err);
+      if (!target) return Error(n, err);
+      ObjectRef r = *target;
+      if (!r) {
+        std::string name = Unquote(w[1]);
+        return Error(n, name[0] == '@' ? "field '" + name.substr(1) + "' holds null"
+                                       : "no object named '" + name + "'");
+      }
+      auto* animator = r->GetComponent<Animator>();
+      if (!animator) return Error(n, "'" + r->name() + "' has no Animator");
+      if (argc(3)) {
+        std::string state = Unquote(w[3]);
+        const auto& controller = animator->controller();
+        if (!controller || controller->FindState(state) < 0) {
+          std::string known;
+          if (controller)
+            for (const AnimationState& st : controller->states())
+              known += (known.empty() ? "" : " ") + st.name;
+          return Error(n, "the Animator on '" + r->name() + "' has no state '" + state +
+                              "' (states: " + (known.empty() ? "none" : known) + ")");
+        }
+        animator->Play(state);
+      }
+      out_ << DescribeAnimator(*animator).dump() << "\n";
+    } else if (cmd == "timers") {
+      if (!argc(0)) return Error(n, "usage: timers");
+      Json list = Json::array();
+      for (const Timers::Pending& p : engine_.timers().PendingRoutines()) {
+        const Component& owner = *p.owner;
+        Json j;
+        j["id"] = p.id;
+        j["owner"] = std::string(owner.TypeName()) + " on " + owner.gameObject().name();
+        j["remaining"] = Num(p.remaining);
+        j["everyFrame"] = p.everyFrame;
+        list.push_back(std::move(j));
+      }
+      out_ << list.dump() << "\n";
     } else if (cmd == "move") {
       Vec2 p;
       if (!argc(3) || !point(2, p)) return Error(n, "usage: move NAME X Y");

@@ -26,6 +26,7 @@ class Console {
   bool failedExpectation_ = false;
   bool scriptError_ = false;
   bool runtimeError_ = false;
+  int vibrationsSeen_ = 0;  // the platform's count at the last "sounds"
 };
 
 // Reads FILE ("-" for standard input) and runs it; returns the exit status.

@@ -1,14 +1,16 @@
 #include "engine/core/Timers.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace qe {
 
-int Timers::Add(Ref<Component> owner, double due, FrameRoutine fn) {
+int Timers::Add(Ref<Component> owner, double due, FrameRoutine fn, bool everyFrame) {
   int id = nextId_++;
-  entries_.push_back({id, owner, due, time_.frameCount() + 1, std::move(fn)});
+  entries_.push_back({id, owner, due, time_.frameCount() + 1, std::move(fn), everyFrame});
   return id;
 }
 
@@ -28,7 +30,7 @@ int Timers::NextFrame(Ref<Component> owner, Routine fn) {
 
 int Timers::EveryFrame(Ref<Component> owner, FrameRoutine fn) {
   // The first run happens on the next frame, like a routine resumed after one frame's wait.
-  return Add(owner, time_.time(), std::move(fn));
+  return Add(owner, time_.time(), std::move(fn), true);
 }
 
 void Timers::Stop(int id) {
@@ -46,6 +48,16 @@ size_t Timers::RunningCount(Ref<Component> owner) const {
   for (auto& e : entries_)
     if (!e.stopped && e.owner == owner) ++n;
   return n;
+}
+
+std::vector<Timers::Pending> Timers::PendingRoutines() const {
+  std::vector<Pending> out;
+  for (auto& e : entries_) {
+    const Component* owner = e.owner.get();
+    if (e.stopped || !owner || !owner->gameObject().activeInHierarchy()) continue;
+    out.push_back({e.id, e.owner, std::max(0.0, e.due - time_.time()), e.everyFrame});
+  }
+  return out;
 }
 
 void Timers::RunDue() {

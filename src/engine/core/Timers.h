@@ -26,6 +26,16 @@ class Timers {
   void StopAll(Ref<Component> owner);
   size_t RunningCount(Ref<Component> owner) const;
 
+  // What is still to run, for inspection (the console's "timers"). Routines whose owner is
+  // gone or switched off are left out: they end at the next RunDue without running.
+  struct Pending {
+    int id;
+    Ref<Component> owner;
+    double remaining;  // seconds until due; 0 when it runs on the next frame
+    bool everyFrame;
+  };
+  std::vector<Pending> PendingRoutines() const;
+
   // Runs every routine that is due this frame, in the order they were started.
   void RunDue();
 
@@ -36,9 +46,10 @@ class Timers {
     double due;        // time at which it runs
     int64_t minFrame;  // never before this frame
     FrameRoutine fn;
+    bool everyFrame = false;
     bool stopped = false;
   };
-  int Add(Ref<Component> owner, double due, FrameRoutine fn);
+  int Add(Ref<Component> owner, double due, FrameRoutine fn, bool everyFrame = false);
   const Time& time_;
   std::vector<Entry> entries_;
   int nextId_ = 1;

@@ -40,7 +40,10 @@ struct Sprite {
   std::shared_ptr<Texture> texture;
   SDL_Rect rect{0, 0, 0, 0};  // pixels in the texture, top-left origin as stored
   Vec2 pivot{0.5f, 0.5f};     // 0..1 from the sprite's lower-left corner
-  std::string name;
+  std::string name;           // within its sheet ("swim_1")
+  // How the sprite library names it ("art/duck.pxl#swim_1", the file under the asset root);
+  // empty for sprites made in code.
+  std::string ref;
 
   bool valid() const { return texture && rect.w > 0 && rect.h > 0; }
   Vec2 sizeInUnits() const { return {rect.w / kPixelsPerUnit, rect.h / kPixelsPerUnit}; }

@@ -20,7 +20,19 @@ std::string SpriteLibrary::ResolvePath(std::string_view path) const {
 std::shared_ptr<const SpriteSheet> SpriteLibrary::Sheet(std::string_view path) {
   std::string file = ResolvePath(path);
   if (auto it = sheets_.find(file); it != sheets_.end()) return it->second;
-  std::shared_ptr<const SpriteSheet> sheet = LoadSpriteSheet(file);
+  std::shared_ptr<SpriteSheet> sheet = LoadSpriteSheet(file);
+  // Name each sprite the way content files do, so what is on screen can be told by name
+  // whichever path (relative, or absolute from a controller file) first loaded the sheet.
+  std::string shown = file;
+  if (resolve_) {
+    fs::path rel = fs::path(file).lexically_relative(fs::path(resolve_(".")).lexically_normal());
+    if (!rel.empty() && *rel.begin() != "..") shown = rel.generic_string();
+  }
+  for (SpritePtr& sp : sheet->sprites) {
+    auto named = std::make_shared<Sprite>(*sp);
+    named->ref = shown + "#" + named->name;
+    sp = std::move(named);
+  }
   sheets_.emplace(file, sheet);
   return sheet;
 }
