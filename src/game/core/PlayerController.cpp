@@ -53,9 +53,8 @@ void PlayerController::Start() {
   currentLevelNumber = 100;
   SetWeather();
 
-  // The mute and vibration button graphics are set here; the mute setting reaches the mixer
-  // now.
-  ApplyAudioMuted();
+  SetAudioMuteGraphic();
+  // The vibration button's graphic is set here.
 }
 
 void PlayerController::ApplyPlatformSetup() {

@@ -362,6 +362,12 @@ class PlayerController : public qe::ComponentOf<PlayerController> {
   std::vector<qe::SpritePtr> tutorialSpriteArray;
   int currentTutorialSlideNumber = 0;
 
+  // The sound setting's button and its two pictures: [0] sound on, [1] muted.
+  qe::ObjectRef referenceToAudioMutingButton;
+  std::vector<qe::SpritePtr> audioMutedGraphics;
+  void ToggleMutedAudio();
+  // Shows the setting on its button and applies it to the mixer.
+  void SetAudioMuteGraphic();
   void AcceptPrivacyPolicyAndTermsOfService();
   void DeclinePrivacyPolicyAndTermsOfService();
   void OpenPrivacyPolicyLink();

@@ -239,6 +239,17 @@ void PlayerController::ResetDisplayExpOrGold() {
   UpdateDisplayExpOrGold();
 }
 
+void PlayerController::ToggleMutedAudio() {
+  audioMuted = !audioMuted;
+  SetAudioMuteGraphic();
+}
+
+void PlayerController::SetAudioMuteGraphic() {
+  SetImage(referenceToAudioMutingButton, audioMutedGraphics, audioMuted ? 1 : 0);
+  ApplyAudioMuted();
+  // The game is saved here once there is a save file.
+}
+
 void PlayerController::AcceptPrivacyPolicyAndTermsOfService() {
   PlayGUIClickSound();
   agreedToPrivacyPolicyAndTermsOfService = true;
@@ -322,6 +333,7 @@ void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
       .field("referenceToTutorialButton", &P::referenceToTutorialButton)
       .field("referenceToMuteButton", &P::referenceToMuteButton)
       .field("referenceToVibrationMutingButton", &P::referenceToVibrationMutingButton)
+      .field("referenceToAudioMutingButton", &P::referenceToAudioMutingButton)
       .field("tackleScreenShowExporGoldType", &P::tackleScreenShowExporGoldType)
       .field("referenceToInventoryGoldText", &P::referenceToInventoryGoldText)
       .field("agreedToPrivacyPolicyAndTermsOfService", &P::agreedToPrivacyPolicyAndTermsOfService,
@@ -344,10 +356,13 @@ void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
       .method("AcceptPrivacyPolicyAndTermsOfService", &P::AcceptPrivacyPolicyAndTermsOfService)
       .method("DeclinePrivacyPolicyAndTermsOfService", &P::DeclinePrivacyPolicyAndTermsOfService)
       .method("OpenPrivacyPolicyLink", &P::OpenPrivacyPolicyLink)
-      .method("OpenTermsOfServiceLink", &P::OpenTermsOfServiceLink);
+      .method("OpenTermsOfServiceLink", &P::OpenTermsOfServiceLink)
+      .method("ToggleMutedAudio", &P::ToggleMutedAudio)
+      .method("SetAudioMuteGraphic", &P::SetAudioMuteGraphic);
   RegisterHubSpriteList("titleScreenBGSprites", &P::titleScreenBGSprites);
   RegisterHubSpriteList("titleCloudsAnimationSprites", &P::titleCloudsAnimationSprites);
   RegisterHubSpriteList("tutorialSpriteArray", &P::tutorialSpriteArray);
+  RegisterHubSpriteList("audioMutedGraphics", &P::audioMutedGraphics);
 }
 
 }  // namespace game
