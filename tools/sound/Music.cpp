@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Dsp.h"
+#include "Music.h"
 #include "MusicScore.h"
 #include "Recipe.h"
 
@@ -27,12 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Event {
-  size_t frame;
-  int order;  // at the same frame: note-offs, then controllers, then note-ons
-  int channel, a, b;
-};
-enum { kOff = 0, kControl = 1, kOn = 2 };
+using Event = MusicEvent;
+constexpr Event::Kind kOff = Event::NoteOff, kControl = Event::Control, kOn = Event::NoteOn;
 
 uint64_t NameHash(const std::string& s) {
   uint64_t h = 1469598103934665603ull;
@@ -40,10 +37,20 @@ uint64_t NameHash(const std::string& s) {
   return h;
 }
 
-// The score's notes as synthesiser events. Humanising moves note-ons by a few
-// milliseconds and velocities by a few steps, from a seed per track so every render is the
-// same; no note may start before the piece or after its last bar.
-std::vector<Event> Schedule(const Score& score, uint64_t seed, size_t length) {
+struct Synth {
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  ~Synth() {
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+};
+
+}  // namespace
+
+// Humanising moves note-ons by a few milliseconds and velocities by a few steps, from a
+// seed per track so every render is the same.
+std::vector<MusicEvent> ScheduleMusic(const Score& score, uint64_t seed, size_t length) {
   std::vector<Event> ev;
   const double spb = score.SecondsPerBeat();
   auto frameOf = [](double seconds) { return static_cast<size_t>(std::llround(seconds * kRate)); };
@@ -97,21 +104,25 @@ std::vector<Event> Schedule(const Score& score, uint64_t seed, size_t length) {
     }
   }
   std::stable_sort(ev.begin(), ev.end(), [](const Event& a, const Event& b) {
-    return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
+    return a.frame != b.frame ? a.frame < b.frame : a.kind < b.kind;
   });
   return ev;
 }
 
-struct Synth {
-  fluid_settings_t* settings = nullptr;
-  fluid_synth_t* synth = nullptr;
-  ~Synth() {
-    if (synth) delete_fluid_synth(synth);
-    if (settings) delete_fluid_settings(settings);
+void FoldMusicTail(Clip& clip, size_t length, bool loop) {
+  const size_t tail = clip.frames() - length;
+  // The tail's last moments fade out, so the cut at its end is not heard where it lands
+  // inside the head.
+  const size_t fade = std::min(tail, static_cast<size_t>(kRate));
+  for (size_t i = 0; i < fade; ++i) {
+    const float g = static_cast<float>(0.5 + 0.5 * std::cos(kPi * (i + 1.0) / fade));
+    for (int c = 0; c < clip.channels; ++c) clip.at(length + tail - fade + i, c) *= g;
   }
-};
-
-}  // namespace
+  if (!loop || length == 0) return;
+  for (size_t i = 0; i < tail; ++i)
+    for (int c = 0; c < clip.channels; ++c) clip.at(i % length, c) += clip.at(length + i, c);
+  clip.samples.resize(length * clip.channels);
+}
 
 Clip RenderMusic(const RenderContext& ctx) {
   ctx.doc.CheckKeys(ctx.recipe, {SND_COMMON_KEYS, "score", "gain", "reverbRoom", "reverbDamp",
@@ -180,7 +191,7 @@ Clip RenderMusic(const RenderContext& ctx) {
   const size_t length =
       static_cast<size_t>(std::llround(score.beats * score.SecondsPerBeat() * kRate));
   const size_t tail = static_cast<size_t>(std::llround(score.tail * kRate));
-  const std::vector<Event> events = Schedule(score, ctx.seed, length);
+  const std::vector<Event> events = ScheduleMusic(score, ctx.seed, length);
 
   Clip clip;
   clip.channels = 2;
@@ -197,27 +208,16 @@ Clip RenderMusic(const RenderContext& ctx) {
   };
   for (const Event& e : events) {
     renderTo(e.frame);
-    if (e.order == kOn)
+    if (e.kind == kOn)
       fluid_synth_noteon(s.synth, e.channel, e.a, e.b);
-    else if (e.order == kOff)
+    else if (e.kind == kOff)
       fluid_synth_noteoff(s.synth, e.channel, e.a);
     else
       fluid_synth_cc(s.synth, e.channel, e.a, e.b);
   }
   renderTo(length + tail);
 
-  // The tail's last moments fade out, so the cut at the end of the tail is not heard where
-  // it lands inside the head.
-  const size_t fade = std::min(tail, static_cast<size_t>(kRate));
-  for (size_t i = 0; i < fade; ++i) {
-    const float g = static_cast<float>(0.5 + 0.5 * std::cos(kPi * (i + 1.0) / fade));
-    for (int c = 0; c < 2; ++c) clip.at(length + tail - fade + i, c) *= g;
-  }
-  if (loop) {
-    for (size_t i = 0; i < tail; ++i)
-      for (int c = 0; c < 2; ++c) clip.at(i % length, c) += clip.at(length + i, c);
-    clip.samples.resize(length * 2);
-  }
+  FoldMusicTail(clip, length, loop);
   if (std::getenv("QUILLMERE_MUSIC_ANALYSE")) {
     // The level straight from the synthesiser, before finishing, to balance parts by ear.
     double sum = 0, peak = 0;

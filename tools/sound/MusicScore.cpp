@@ -597,6 +597,7 @@ bool ParseChord(const std::string& symbol, unsigned& tones, int& bassClass) {
   if (slash != std::string::npos) {
     quality = rest.substr(0, slash);
     bass = rest.substr(slash + 1);
+    if (bass.empty()) return false;
   }
   static const std::pair<const char*, std::vector<int>> kQualities[] = {
       {"", {0, 4, 7}},         {"m", {0, 3, 7}},           {"7", {0, 4, 7, 10}},
