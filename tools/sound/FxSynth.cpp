@@ -334,7 +334,9 @@ class Source {
       phase_ -= 1;
       wrapped = true;
     }
-    if (wrapped && l_.rough > 0) cycleGain_ = 1 - l_.rough * rng_.Uniform();
+    // Rasp: every other cycle a little weaker (a growl an octave down) plus random shimmer.
+    if (wrapped && l_.rough > 0)
+      cycleGain_ = 1 - l_.rough * (0.5 * rng_.Uniform() + 0.5 * (++cycle_ & 1));
     double v = Wave(dt) * cycleGain_;
     if (l_.breath > 0) v += l_.breath * rng_.White();
     return static_cast<float>(v);
@@ -399,6 +401,7 @@ class Source {
   Wander jitter_;
   std::vector<double> detunes_;
   double phase_ = 0, cycleGain_ = 1;
+  unsigned cycle_ = 0;
 };
 
 struct LiveFilter {
