@@ -1,7 +1,11 @@
 // Music: a score (MusicScore.h) played through FluidSynth with the General MIDI soundfont,
-// offline and sample-exact. A looping piece is rendered once through with its release and
+// offline and deterministic. A looping piece is rendered once through with its release and
 // reverb tail, and the tail is laid over the head, so the end runs into the beginning just
 // as if the piece were played again.
+//
+// With QUILLMERE_MUSIC_ANALYSE set, each render prints its bar-by-bar chords, melody and bass
+// (strong-beat notes off the chord marked) and the synthesiser's raw level to stderr; run
+// with --force or --stats so cached clips render too.
 #include <fluidsynth.h>
 
 #include <algorithm>
