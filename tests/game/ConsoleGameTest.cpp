@@ -1,0 +1,145 @@
+// The console's inspection commands on the real game, through the real binary: what the
+// title screen holds, the angler's animation, shallow-water tags from the map files, and a
+// timed routine the game starts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ScriptRun {
+  int status = -1;
+  std::vector<std::string> lines;  // standard output
+  std::string errors;
+};
+
+ScriptRun RunScript(const std::string& script) {
+  fs::path dir =
+      fs::temp_directory_path() / ("quillmere-console-game-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << script;
+  std::string cmd = std::string(QUILLMERE_BINARY) + " --headless --seed 4 --data-dir " +
+                    (dir / "data").string() + " --script " + (dir / "script.txt").string() + " 2>" +
+                    (dir / "errors.txt").string();
+  ScriptRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::string output;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+  std::ifstream e(dir / "errors.txt");
+  r.errors.assign(std::istreambuf_iterator<char>(e), {});
+  return r;
+}
+
+// How many objects the map files tag as shallow water.
+int ShallowWaterTagsInMaps() {
+  const std::regex tag(R"re("tag"\s*:\s*"浅水区")re");
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(QUILLMERE_TEST_DATA "/../../assets/maps")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream f(entry.path());
+    std::string text((std::istreambuf_iterator<char>(f)), {});
+    count += static_cast<int>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), tag), std::sregex_iterator()));
+  }
+  return count;
+}
+
+TEST(ConsoleGame, InspectsTheTitleScreenTheAnglerAndTimers) {
+  ScriptRun run = RunScript(R"(step 5
+find @TitleReference
+find "Title Panel/Title Buttons/#0"
+find "Title Panel/#3"
+findtag 浅水区
+findtag "No Such Tag"
+anim Player
+anim Player play "Walk Left"
+find Player
+call InfoTextAfterTime 2.5 7
+timers
+step 60
+timers
+)");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 11u) << run.errors;
+  auto line = [&](size_t i) { return json::parse(run.lines[i]); };
+
+  json title = line(0);
+  EXPECT_EQ(title["name"], "Title Panel");
+  EXPECT_TRUE(title["activeInHierarchy"]);
+  ASSERT_TRUE(title.contains("children")) << title;
+  EXPECT_EQ(title["children"][3], "Title Buttons");
+  EXPECT_EQ(title["rect"].size(), 4u) << "a UI panel has a rectangle";
+
+  json start = line(1);
+  EXPECT_EQ(start["name"], "Start Button");
+  EXPECT_FALSE(start["activeInHierarchy"]) << "the title buttons wait for the agreement";
+  EXPECT_EQ(line(2)["name"], "Title Buttons");
+
+  json shallow = line(3);
+  EXPECT_EQ(static_cast<int>(shallow.size()), ShallowWaterTagsInMaps());
+  for (const json& o : shallow) EXPECT_FALSE(o["activeInHierarchy"]) << o << " on the title";
+  EXPECT_EQ(line(4), json::array());
+
+  json idle = line(5);
+  EXPECT_EQ(idle["state"], "Idle Up");
+  EXPECT_EQ(idle["parameters"]["isWalking"], false);
+  EXPECT_EQ(idle["parameters"]["facingDirection"], 0);
+  EXPECT_EQ(line(6)["state"], "Walk Left");
+  EXPECT_EQ(line(6)["normalizedTime"], 0);
+  EXPECT_EQ(line(7)["sprite"], "art/angler/angler.pxl#walk_left_0")
+      << "the new state shows at once";
+
+  ASSERT_EQ(run.lines[8].rfind("InfoTextAfterTime=", 0), 0u) << run.lines[8];
+  int id = std::stoi(run.lines[8].substr(std::string("InfoTextAfterTime=").size()));
+  auto routine = [&](const json& list) {
+    for (const json& t : list)
+      if (t["id"] == id) return t;
+    return json();
+  };
+  json due = routine(line(9));
+  EXPECT_EQ(due, (json{{"id", id},
+                       {"owner", "PlayerController on Player"},
+                       {"remaining", 2.5},
+                       {"everyFrame", false}}))
+      << run.lines[9];
+  json later = routine(line(10));
+  ASSERT_TRUE(later.is_object()) << run.lines[10];
+  EXPECT_NEAR(later["remaining"].get<double>(), 1.5, 1e-3);
+}
+
+TEST(ConsoleGame, InspectionErrorsStopTheScript) {
+  struct Case {
+    const char* command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"find @titleScreenCounter", "field 'titleScreenCounter' is not an object reference"},
+      {"find \"Title Panel/Nope\"", "'Title Panel' has no child named 'Nope'"},
+      {"anim Player play Swim", "the Animator on 'Player' has no state 'Swim'"},
+  };
+  for (const Case& c : cases) {
+    ScriptRun run = RunScript(std::string("step\n") + c.command + "\n");
+    EXPECT_EQ(run.status, 2) << c.command;
+    EXPECT_NE(run.errors.find(std::string("line 2: ") + c.message), std::string::npos)
+        << c.command << " -> " << run.errors;
+  }
+}
+
+}  // namespace
