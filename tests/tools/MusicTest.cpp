@@ -1,14 +1,4 @@
-// Tests of the score format and the music renderer's timing. The sound tool's sources are
-// globbed into the tool itself, so this file is empty there; build and run it with
-//
-//   g++ -std=c++20 -O1 -DQUILLMERE_SOUND_TESTS -Isrc -Itools/sound
-//     -DQUILLMERE_SOUNDFONT='"/usr/share/sounds/sf2/FluidR3_GM.sf2"'
-//     tools/sound/MusicTest.cpp tools/sound/Music.cpp tools/sound/MusicScore.cpp
-//     tools/sound/Dsp.cpp src/engine/core/JsonDocument.cpp
-//     $(pkg-config --cflags --libs fluidsynth) -lgtest -lgtest_main -pthread
-//     -o /tmp/music-test && /tmp/music-test
-#ifdef QUILLMERE_SOUND_TESTS
-
+// Tests of the score format and the music renderer's timing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -280,5 +270,3 @@ TEST(MusicRender, RendersALoopOfExactLength) {
 
 }  // namespace
 }  // namespace snd
-
-#endif
