@@ -101,7 +101,7 @@ void RenderEvents(const RenderContext& ctx, const qe::Json& layer, uint64_t seed
         if (peak < 1e-9f) continue;
         float gl, gr;
         EqualPower(pan, eventGain * static_cast<float>(Db(voice.level.Pick(rng))) / peak, gl, gr);
-        const size_t at = static_cast<size_t>((te + voice.offset.Pick(rng)) * kRate);
+        const size_t at = static_cast<size_t>(std::lround((te + voice.offset.Pick(rng)) * kRate));
         if (dryAmt > 0) dry.Add(s, at, gl * dryAmt, gr * dryAmt);
         if (sendAmt > 0) send.Add(s, at, gl * sendAmt, gr * sendAmt);
       }
@@ -220,7 +220,8 @@ void ApplyRoom(const RenderContext& ctx, const Ring& send, Ring& dry) {
     const double tail = delay * (1 + std::log(1e-4) / std::log(std::max(fb, 1e-3)));
     const int passes = 1 + static_cast<int>(std::ceil(tail / loopSec));
     std::vector<float> bl(dl, 0.0f), br(dr, 0.0f);
-    OnePole lpL(e.Pick("lowpass", rng)), lpR(e["lowpass"].lo);
+    const double lpFreq = e.Pick("lowpass", rng);
+    Biquad lpL(Biquad::Type::LowPass, lpFreq, 0.707), lpR(Biquad::Type::LowPass, lpFreq, 0.707);
     size_t il = 0, ir = 0;
     for (int pass = 0; pass < passes; ++pass)
       for (size_t i = 0; i < n; ++i) {

@@ -1,0 +1,151 @@
+// Tests of the loop renderer: events wrap around the loop point whole, steps land on the walk
+// cycle, renders repeat exactly, and recipe mistakes are reported with their line. The sound
+// tool's sources are globbed into the tool itself, so this file is empty there; build and run
+// it with
+//
+//   g++ -std=c++20 -O1 -DQUILLMERE_SOUND_TESTS -Isrc -Itools/sound
+//     tools/sound/AmbTest.cpp tools/sound/Loops.cpp tools/sound/AmbVoices.cpp
+//     tools/sound/Dsp.cpp tools/sound/Finish.cpp src/engine/core/JsonDocument.cpp
+//     -lgtest -lgtest_main -pthread -o /tmp/amb-test && /tmp/amb-test
+#ifdef QUILLMERE_SOUND_TESTS
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Finish.h"
+#include "Recipe.h"
+#include "engine/core/JsonDocument.h"
+
+namespace snd {
+namespace {
+
+// Renders and finishes one loop recipe given as JSON text, as the tool would.
+Clip Render(const std::string& json, uint64_t seed = 1) {
+  qe::JsonDocument doc = qe::JsonDocument::Parse(json, "t.json");
+  RenderContext ctx{doc, doc.root(), ".", seed};
+  Clip c = RenderLoop(ctx);
+  Finish(c, ctx);
+  return c;
+}
+
+std::string ErrorOf(const std::string& json) {
+  try {
+    Render(json);
+  } catch (const qe::AssetError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// A mono loop with one short drop event starting at `start` seconds.
+std::string OneDrop(double seconds, double start, double crossfade) {
+  return R"({"name": "t", "kind": "loop", "loop": true, "channels": 1, "seconds": )" +
+         std::to_string(seconds) + R"(, "crossfade": )" + std::to_string(crossfade) +
+         R"(, "layers": [{"type": "events", "every": 1000, "start": )" + std::to_string(start) +
+         R"(, "voices": [{"type": "drop", "freq": 900, "decay": 0.05}]}]})";
+}
+
+TEST(AmbLoop, EventAcrossTheLoopPointComesOutWhole) {
+  // The same drop placed mid-loop and placed so it straddles the loop point (and the
+  // crossfade): turned back by the difference, the two loops must match sample for sample,
+  // so nothing is lost, doubled or faded at the seam.
+  for (double cross : {0.0, 0.05, 0.5}) {
+    const Clip mid = Render(OneDrop(2.0, 0.9, cross));
+    const Clip wrapped = Render(OneDrop(2.0, 1.95, cross));
+    ASSERT_EQ(mid.frames(), wrapped.frames()) << cross;
+    ASSERT_EQ(mid.frames(), static_cast<size_t>(2.0 * kRate)) << cross;
+    const size_t shift = static_cast<size_t>(std::lround(1.05 * kRate)), n = mid.frames();
+    double worst = 0, peak = 0;
+    for (size_t i = 0; i < n; ++i) {
+      worst = std::max(worst, double(std::fabs(wrapped.samples[(i + shift) % n] - mid.samples[i])));
+      peak = std::max(peak, double(std::fabs(mid.samples[i])));
+    }
+    EXPECT_GT(peak, 0.5) << cross;
+    // Only the finishing high-pass, which starts cold at the head, may tell them apart.
+    EXPECT_LT(worst, 1e-2) << "crossfade " << cross;
+  }
+}
+
+TEST(AmbLoop, StepsLandOnTheWalkCycle) {
+  // Eight steps of 0.26 s in 2.08 s: exactly eight onsets, none doubled at the loop point.
+  const Clip c = Render(R"({"name": "t", "kind": "loop", "loop": true, "channels": 1,
+      "seconds": 2.08, "crossfade": 0.05, "layers": [{"type": "events", "every": 0.26,
+      "start": 0.02, "voices": [{"type": "drop", "freq": 700, "decay": 0.01}]}]})");
+  const size_t win = kRate / 100;  // 10 ms
+  std::vector<double> energy;
+  for (size_t s = 0; s + win <= c.frames(); s += win) {
+    double e = 0;
+    for (size_t i = s; i < s + win; ++i) e += double(c.samples[i]) * c.samples[i];
+    energy.push_back(e);
+  }
+  const double top = *std::max_element(energy.begin(), energy.end());
+  int onsets = 0;
+  for (size_t i = 0; i < energy.size(); ++i) {
+    const double before = energy[(i + energy.size() - 1) % energy.size()];
+    if (energy[i] > 0.2 * top && before < 0.05 * top) ++onsets;
+  }
+  EXPECT_EQ(onsets, 8);
+}
+
+TEST(AmbLoop, RendersAreRepeatableAndSeededByName) {
+  const std::string recipe = R"({"name": "t", "kind": "loop", "loop": true, "seconds": 3,
+      "crossfade": 0.5, "reverb": {"size": 0.5}, "echo": {"delay": 0.2},
+      "layers": [{"type": "bed", "color": "pink", "swell": {"rate": 1, "depth": 6}},
+                 {"type": "events", "every": [0.2, 0.5], "send": 0.5,
+                  "voices": [{"type": "tone", "notes": [{"from": [2000, 3000], "dur": 0.1}]}]}]})";
+  const Clip a = Render(recipe, 7), b = Render(recipe, 7), other = Render(recipe, 8);
+  EXPECT_EQ(a.channels, 2);
+  EXPECT_EQ(a.samples, b.samples);
+  EXPECT_NE(a.samples, other.samples);
+}
+
+TEST(AmbLoop, BedLevelIsItsRms) {
+  qe::JsonDocument doc = qe::JsonDocument::Parse(
+      R"({"name": "t", "kind": "loop", "loop": true, "seconds": 4, "crossfade": 0,
+          "layers": [{"type": "bed", "color": "brown", "level": -12,
+                      "filters": [{"type": "bandpass", "freq": 400, "q": 3}],
+                      "swell": {"rate": 0.5, "depth": 10}}]})",
+      "t.json");
+  const Clip c = RenderLoop(RenderContext{doc, doc.root(), ".", 3});
+  double e = 0;
+  for (float v : c.samples) e += double(v) * v;
+  EXPECT_NEAR(10 * std::log10(e / c.samples.size()), -12.0, 0.1);
+}
+
+TEST(AmbLoop, MistakesNameTheirLine) {
+  const std::string head = R"({"name": "t", "kind": "loop", "loop": true,
+)";
+  const std::string loop = R"("seconds": 2, "crossfade": 0.5, )";
+  const std::pair<std::string, std::string> cases[] = {
+      {loop + R"("layers": [{"type": "fog"}]})", "t.json:2: layer \"type\""},
+      {loop + R"("layers": [{"type": "bed", "levle": -3}]})",
+       "t.json:2: a bed layer has no setting \"levle\""},
+      {loop +
+           R"("layers": [{"type": "events", "voices": [{"type": "drop", "freq": [900, 300]}]}]})",
+       "t.json:2: a range [lo, hi] needs lo <= hi"},
+      {loop + R"("layers": [{"type": "events", "voices": [{"type": "whistle"}]}]})",
+       "t.json:2: voice \"type\" must be"},
+      {loop +
+           R"("layers": [{"type": "events", "voices": [{"type": "tone", "notes": [{"from": "C4"}]}]}]})",
+       "t.json:2: expected a number or a range"},
+      {loop + R"("layers": [{"type": "events", "every": 0, "voices": [{"type": "drop"}]}]})",
+       "\"every\" must be more than"},
+      {R"("seconds": 2, "crossfade": 1.5, "layers": [{"type": "bed"}]})",
+       "\"crossfade\" must be under half"},
+      {loop + R"("layers": [{"type": "bed", "filters": [{"type": "notch"}]}]})",
+       "filter \"type\" must be"},
+      {loop + R"("reverb": {"room": 1}, "layers": [{"type": "bed"}]})",
+       "\"reverb\" has no setting \"room\""},
+  };
+  for (const auto& [tail, expected] : cases) {
+    const std::string got = ErrorOf(head + tail);
+    EXPECT_NE(got.find(expected), std::string::npos) << tail << "\n  got: " << got;
+  }
+}
+
+}  // namespace
+}  // namespace snd
+
+#endif  // QUILLMERE_SOUND_TESTS
