@@ -197,7 +197,7 @@ TEST_F(ConsoleFixture, InputCommandsReachTheInputState) {
   EXPECT_EQ(engine.input().mousePosition(), (qe::Vec2{10, 20}));
 }
 
-// Runs one command that must succeed and returns its single line of output as JSON.
+// Runs one command that must succeed and compares its line of output with expected, as JSON.
 #define EXPECT_JSON(fixture, command, expected)                                            \
   do {                                                                                     \
     ASSERT_EQ((fixture).Run(command), 0) << (command) << ": " << (fixture).err.str();      \
@@ -284,7 +284,7 @@ TEST_F(ConsoleSceneFixture, FindFollowsPathsAndReferenceFields) {
   auto& hub = *engine.scene().Find("Player")->GetComponent<TestHub>();
   struct Case {
     const char* command;
-    const char* name;  // null: the command prints null
+    const char* name;
   };
   const Case cases[] = {
       {"find Hud/#1", "Bobber Icon"}, {"find \"Hud/Bobber Icon\"", "Bobber Icon"},
@@ -360,7 +360,7 @@ TEST_F(ConsoleFixture, AnimReportsAndPlaysStates) {
                           {"anim Player", "'Player' has no Animator"},
                           {"anim Nobody", "no object named 'Nobody'"},
                           {"anim Angler play Swim",
-                           "the Animator on 'Angler' has no state 'Swim' (states: Idle Reel In)"},
+                           "the Animator on 'Angler' has no state 'Swim' (states: Idle, Reel In)"},
                       });
   EXPECT_EQ(animator.currentStateName(), "Reel In") << "an unknown state changes nothing";
   EXPECT_EQ(reelHooks, 1);

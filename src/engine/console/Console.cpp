@@ -409,7 +409,7 @@ bool Console::RunLine(const std::string& raw, int n) {
           std::string known;
           if (controller)
             for (const AnimationState& st : controller->states())
-              known += (known.empty() ? "" : " ") + st.name;
+              known += (known.empty() ? "" : ", ") + st.name;
           return Error(n, "the Animator on '" + r->name() + "' has no state '" + state +
                               "' (states: " + (known.empty() ? "none" : known) + ")");
         }
