@@ -94,6 +94,12 @@ TEST(ScreensUiFiles, LoadAndBindEveryHubReference) {
         g.hub->JoyStickReference, g.hub->WeatherIconReference, g.hub->CaughtFishReference})
     EXPECT_FALSE(r->activeSelf()) << r->name();
   EXPECT_EQ(g.hub->titleScreenBGSprites.size(), 6u);
+  // A framed button shows its pressed frame while held.
+  qe::GameObject* accept = g.engine.scene().Find("Accept Button").get();
+  ASSERT_TRUE(accept);
+  const qe::SpritePtr& pressed = accept->GetComponent<qe::UIButton>()->pressedSprite;
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(pressed->ref, "art/ui/frames.pxl#button_green_pressed");
   // The two links open the addresses of the settings file.
   g.engine.platform().SetOpenUrlEnabled(false);
   g.hub->OpenPrivacyPolicyLink();

@@ -26,10 +26,10 @@ void ApplyPressedArt(qe::Engine& engine, qe::GameObject& root) {
   ForSubtree(root, [&](qe::GameObject& g) {
     auto* button = g.GetComponent<qe::UIButton>();
     auto* image = g.GetComponent<qe::UIImage>();
-    if (!button || !image || !image->sprite || image->sprite->name.empty()) return;
+    if (!button || !image || !image->sprite || image->sprite->ref.empty()) return;
     std::string ignored;
     if (qe::SpritePtr pressed =
-            engine.renderer().sprites().TryGet(image->sprite->name + "_pressed", &ignored)) {
+            engine.renderer().sprites().TryGet(image->sprite->ref + "_pressed", &ignored)) {
       button->pressedSprite = pressed;
       button->pressedColor = qe::Color::White();
     }
