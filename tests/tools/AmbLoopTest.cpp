@@ -1,18 +1,11 @@
 // Tests of the loop renderer: events wrap around the loop point whole, steps land on the walk
-// cycle, renders repeat exactly, and recipe mistakes are reported with their line. The sound
-// tool's sources are globbed into the tool itself, so this file is empty there; build and run
-// it with
-//
-//   g++ -std=c++20 -O1 -DQUILLMERE_SOUND_TESTS -Isrc -Itools/sound
-//     tools/sound/AmbTest.cpp tools/sound/Loops.cpp tools/sound/AmbVoices.cpp
-//     tools/sound/Dsp.cpp tools/sound/Finish.cpp src/engine/core/JsonDocument.cpp
-//     -lgtest -lgtest_main -pthread -o /tmp/amb-test && /tmp/amb-test
-#ifdef QUILLMERE_SOUND_TESTS
-
+// cycle, renders repeat exactly, and recipe mistakes are reported with their line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Finish.h"
 #include "Recipe.h"
@@ -147,5 +140,3 @@ TEST(AmbLoop, MistakesNameTheirLine) {
 
 }  // namespace
 }  // namespace snd
-
-#endif  // QUILLMERE_SOUND_TESTS
