@@ -143,3 +143,50 @@ TEST(ConsoleGame, InspectionErrorsStopTheScript) {
 }
 
 }  // namespace
+
+// What a player hears from the title to the first map, as "sounds" reports it.
+TEST(ConsoleGame, SoundsFollowThePlayerFromTheTitleOntoAMap) {
+  ScriptRun run = RunScript(R"(step 60
+sounds
+click "Accept Button"
+call ChangeGUIState 20
+step 60
+sounds
+key down D
+step 3
+sounds
+key up D
+step 3
+sounds
+)");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 4u) << run.errors;
+  auto line = [&](size_t i) { return json::parse(run.lines[i]); };
+  auto source = [](const json& report, const std::string& name) {
+    for (const json& s : report["playing"])
+      if (s["source"] == name) return s;
+    return json();
+  };
+
+  json title = line(0);
+  json music = source(title, "music");
+  EXPECT_EQ(music["clip"], "title_music") << title;
+  EXPECT_EQ(music["loop"], true);
+  EXPECT_NEAR(music["volume"].get<double>(), 0.4, 0.02);
+  EXPECT_EQ(source(title, "system")["clip"], "startup_sting") << title;
+  EXPECT_TRUE(source(title, "ambient").is_null());
+
+  // A new player goes from the map button to the tutorial on Falls Creek.
+  json map = line(1);
+  EXPECT_TRUE(source(map, "music").is_null()) << map;
+  json ambient = source(map, "ambient");
+  EXPECT_EQ(ambient["clip"], "ambience_3") << map;
+  EXPECT_NEAR(ambient["volume"].get<double>(), 0.4, 0.04);
+  ASSERT_FALSE(map["requests"].empty()) << map;
+  EXPECT_EQ(map["requests"][0]["name"], "Click Interface");
+
+  EXPECT_EQ(source(line(2), "footsteps-grass")["paused"], false) << line(2);
+  json still = source(line(3), "footsteps-grass");
+  EXPECT_EQ(still["paused"], true) << line(3) << " a paused loop keeps its place";
+  EXPECT_EQ(line(3)["vibrations"], 0);
+}
