@@ -258,6 +258,7 @@ std::vector<float> Voice::Render(Rng& rng) const {
 std::vector<float> Voice::Tone(Rng& rng) const {
   struct Note {
     double f0, f1, dur, gap, amp, bend, curve;
+    bool endsPhrase;
   };
   const double pitch = Semis(p_.Pick("pitch", rng)), speed = p_.Pick("speed", rng);
   const int reps = std::max(1, static_cast<int>(std::lround(p_.Pick("repeat", rng))));
@@ -277,7 +278,7 @@ std::vector<float> Voice::Tone(Rng& rng) const {
       if (rng.Uniform() < np.Pick("skip", rng)) continue;
       Note n;
       const double j = Semis(jitter * (rng.Uniform() * 2 - 1));
-      n.f0 = np.Pick("from", rng) * ratio * j;
+      n.f0 = std::max(20.0, np.Pick("from", rng)) * ratio * j;
       const double to = np.Pick("to", rng);
       n.f1 = to > 0 ? to * ratio * j : n.f0;
       n.dur = std::max(0.005, np.Pick("dur", rng) * speed);
@@ -285,16 +286,16 @@ std::vector<float> Voice::Tone(Rng& rng) const {
       n.amp = Db(np.Pick("level", rng));
       n.bend = np.Pick("bend", rng);
       n.curve = std::max(0.05, np.Pick("curve", rng));
+      n.endsPhrase = false;
       notes.push_back(n);
       total += n.dur + n.gap;
     }
     total += repGap;
+    if (!notes.empty()) notes.back().endsPhrase = true;
   }
   std::vector<float> out(Frames(total + 0.02), 0.0f);
   Wander rasp(rng.Next(), std::max(1.0, p_.Pick("roughRate", rng)));
   double phase = 0, t0 = 0;
-  size_t noteIndex = 0;
-  const size_t perRep = notes.size() / reps;
   for (const Note& n : notes) {
     const size_t start = static_cast<size_t>(t0 * kRate), len = Frames(n.dur);
     const double a = std::min(attack, n.dur / 2), rl = std::min(release, n.dur / 2);
@@ -318,7 +319,7 @@ std::vector<float> Voice::Tone(Rng& rng) const {
       out[start + i] += static_cast<float>(s * env * n.amp);
     }
     t0 += n.dur + n.gap;
-    if (perRep && ++noteIndex % perRep == 0) t0 += repGap;
+    if (n.endsPhrase) t0 += repGap;
   }
   return out;
 }
@@ -327,9 +328,12 @@ std::vector<float> Voice::Tone(Rng& rng) const {
 // irregular pulses), snow squeaks (fast, short).
 std::vector<float> Voice::Buzz(Rng& rng) const {
   const double pitch = Semis(p_.Pick("pitch", rng));
-  const double rate0 = p_.Pick("rate", rng) * pitch, rateEndRaw = p_.Pick("rateEnd", rng);
+  const double rate0 = std::max(1.0, p_.Pick("rate", rng)) * pitch,
+               rateEndRaw = p_.Pick("rateEnd", rng);
   const double rate1 = rateEndRaw > 0 ? rateEndRaw * pitch : rate0;
-  const double jitter = p_.Pick("jitter", rng), dur = std::max(0.01, p_.Pick("dur", rng));
+  // Jitter is a fraction of the pulse period; at 1 a pulse could land on the one before.
+  const double jitter = std::clamp(p_.Pick("jitter", rng), 0.0, 0.9);
+  const double dur = std::max(0.01, p_.Pick("dur", rng));
   const int syl = std::max(1, static_cast<int>(std::lround(p_.Pick("syllables", rng))));
   const double sylGap = p_.Pick("syllableGap", rng);
   const double gate = p_.Pick("gate", rng), duty = std::clamp(p_.Pick("gateDuty", rng), 0.05, 1.0);
@@ -387,7 +391,8 @@ std::vector<float> Voice::Drop(Rng& rng) const {
   }
   for (int b = 0; b < bubbles; ++b) {
     const double t0 = b == 0 ? 0.001 : rng.Uniform() * spread;
-    const double f0 = p_.Pick("freq", rng), rise = p_.Pick("rise", rng);
+    const double f0 = std::max(20.0, p_.Pick("freq", rng)),
+                 rise = std::max(0.1, p_.Pick("rise", rng));
     const double tau = std::max(0.002, decay.Pick(rng)), amp = b == 0 ? 1.0 : rng.Range(0.3, 0.9);
     const size_t start = static_cast<size_t>(t0 * kRate);
     // Pitch and level step by a constant factor per sample: the glide is exponential anyway.
@@ -412,7 +417,8 @@ std::vector<float> Voice::Drop(Rng& rng) const {
 // Filtered noise with an envelope and an optional filter glide and flutter: lapping water,
 // swishes, thuds, rustles and sloshes.
 std::vector<float> Voice::NoiseBurst(Rng& rng) const {
-  const double f0 = p_.Pick("freq", rng), fe = p_.Pick("freqEnd", rng), f1 = fe > 0 ? fe : f0;
+  const double f0 = std::max(20.0, p_.Pick("freq", rng)), fe = p_.Pick("freqEnd", rng);
+  const double f1 = fe > 0 ? fe : f0;
   const double q = p_.Pick("q", rng), attack = std::max(1e-3, p_.Pick("attack", rng));
   const double hold = p_.Pick("hold", rng), decay = std::max(1e-3, p_.Pick("decay", rng));
   const double flutter = p_.Pick("flutter", rng), depth = p_.Pick("flutterDepth", rng);

@@ -178,9 +178,10 @@ void RenderBed(const RenderContext& ctx, const qe::Json& layer, uint64_t seed, C
           chain[c][k].Set(bands[k].type, bands[k].freq * m, bands[k].q, bands[k].gain);
     }
     const float g = static_cast<float>(gain);
-    const float n0 = common.Next();
+    const float n0 = chans == 1 || wc > 0 ? common.Next() : 0.0f;
     for (int c = 0; c < chans; ++c) {
-      float x = chans == 2 ? wc * n0 + ws * (c ? sideR.Next() : sideL.Next()) : n0;
+      float x = n0;
+      if (chans == 2) x = ws > 0 ? wc * n0 + ws * (c ? sideR.Next() : sideL.Next()) : n0;
       for (Biquad& f : chain[c]) x = f.Process(x);
       buf[c][i] = x * g;
     }
@@ -196,12 +197,21 @@ void RenderBed(const RenderContext& ctx, const qe::Json& layer, uint64_t seed, C
     for (int c = 0; c < chans; ++c) out.at(i, c) += buf[c][i] * g[c];
 }
 
+// Runs step(i, keep) over a loop of n frames as a processor with memory must see it to sound
+// the same on every lap: first the last `tail` seconds (as many laps as that takes) to fill its
+// state, then one whole lap from frame 0 with keep set.
+template <class Step>
+void ForLoopSteadyState(size_t n, double tail, Step step) {
+  const size_t warm = static_cast<size_t>(std::max(0.0, tail) * kRate);
+  for (size_t k = 0, i = (n - warm % n) % n; k < warm + n; ++k, i = i + 1 == n ? 0 : i + 1)
+    step(i, k >= warm);
+}
+
 // The place's room, fed by the events' send: discrete echoes (a feedback delay with a darkening
 // loop) and a reverb. Both are run over the loop until their state repeats, and the last pass
 // is kept, so the tails that ring past the end are already there at the start.
 void ApplyRoom(const RenderContext& ctx, const Ring& send, Ring& dry) {
   const size_t n = send.size();
-  const double loopSec = static_cast<double>(n) / kRate;
   Rng rng(ctx.seed ^ 0x5eedull);
   Ring wet(n);
   bool any = false;
@@ -218,22 +228,20 @@ void ApplyRoom(const RenderContext& ctx, const Ring& send, Ring& dry) {
     const size_t dr = static_cast<size_t>(delay * (1 + e.Pick("spread", rng)) * kRate);
     const float g = static_cast<float>(Db(e.Pick("level", rng)));
     const double tail = delay * (1 + std::log(1e-4) / std::log(std::max(fb, 1e-3)));
-    const int passes = 1 + static_cast<int>(std::ceil(tail / loopSec));
     std::vector<float> bl(dl, 0.0f), br(dr, 0.0f);
     const double lpFreq = e.Pick("lowpass", rng);
     Biquad lpL(Biquad::Type::LowPass, lpFreq, 0.707), lpR(Biquad::Type::LowPass, lpFreq, 0.707);
     size_t il = 0, ir = 0;
-    for (int pass = 0; pass < passes; ++pass)
-      for (size_t i = 0; i < n; ++i) {
-        // Every return is darker than the last, the first one too; cross-fed so the echoes
-        // wander between the walls.
-        const float yl = lpL.Process(bl[il]), yr = lpR.Process(br[ir]);
-        bl[il] = send.l[i] + static_cast<float>(fb) * (0.7f * yl + 0.3f * yr);
-        br[ir] = send.r[i] + static_cast<float>(fb) * (0.7f * yr + 0.3f * yl);
-        il = il + 1 == dl ? 0 : il + 1;
-        ir = ir + 1 == dr ? 0 : ir + 1;
-        if (pass == passes - 1) wet.l[i] = g * yl, wet.r[i] = g * yr;
-      }
+    ForLoopSteadyState(n, tail, [&](size_t i, bool keep) {
+      // Every return is darker than the last, the first one too; cross-fed so the echoes
+      // wander between the walls.
+      const float yl = lpL.Process(bl[il]), yr = lpR.Process(br[ir]);
+      bl[il] = send.l[i] + static_cast<float>(fb) * (0.7f * yl + 0.3f * yr);
+      br[ir] = send.r[i] + static_cast<float>(fb) * (0.7f * yr + 0.3f * yl);
+      il = il + 1 == dl ? 0 : il + 1;
+      ir = ir + 1 == dr ? 0 : ir + 1;
+      if (keep) wet.l[i] = g * yl, wet.r[i] = g * yr;
+    });
     any = true;
   }
   if (ctx.recipe.contains("reverb")) {
@@ -244,11 +252,10 @@ void ApplyRoom(const RenderContext& ctx, const Ring& send, Ring& dry) {
     // Comb feedback 0.7..0.98 over ~35 ms: the time to fall 80 dB.
     const double fb = 0.7 + 0.28 * size;
     const double tail = 0.035 * std::log(1e-4) / std::log(fb);
-    const int passes = 1 + static_cast<int>(std::ceil(tail / loopSec));
     std::vector<float> rl(n), rr(n);
-    for (int pass = 0; pass < passes; ++pass)
-      for (size_t i = 0; i < n; ++i)
-        room.Process(send.l[i] + wet.l[i], send.r[i] + wet.r[i], rl[i], rr[i]);
+    ForLoopSteadyState(n, tail, [&](size_t i, bool) {
+      room.Process(send.l[i] + wet.l[i], send.r[i] + wet.r[i], rl[i], rr[i]);
+    });
     // The reverb's level is given against what is sent into it, whatever the room size.
     const double in = Rms(send.l) + Rms(send.r) + Rms(wet.l) + Rms(wet.r);
     const double outRms = Rms(rl) + Rms(rr);
