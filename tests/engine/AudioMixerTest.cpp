@@ -22,7 +22,7 @@ std::vector<float> MixFrames(qe::AudioMixer& m, int frames) {
   return out;
 }
 
-TEST(AudioMixer, SumsVoicesScalesAndClamps) {
+TEST(AudioMixer, SumsVoicesScalesAndLimits) {
   struct Voice {
     float level, volume, oneShotScale;  // oneShotScale < 0: played as the main clip
   };
@@ -37,8 +37,13 @@ TEST(AudioMixer, SumsVoicesScalesAndClamps) {
       {"source volume", {{0.5f, 0.5f, -1}}, 1.0f, 0.25f},
       {"one-shot scale and source volume", {{0.5f, 0.5f, 0.5f}}, 1.0f, 0.125f},
       {"master volume", {{0.5f, 1, -1}, {0.25f, 1, 0.5f}}, 0.5f, 0.3125f},
-      {"loud sum clamps", {{0.75f, 1, -1}, {0.75f, 1, -1}, {0.75f, 1, 1}}, 1.0f, 1.0f},
-      {"negative sum clamps", {{-0.75f, 1, -1}, {-0.75f, 1, -1}}, 1.0f, -1.0f},
+      {"at the knee, exact", {{0.5f, 1, -1}, {0.25f, 1, -1}}, 1.0f, 0.75f},
+      {"above the knee, bent", {{0.5f, 1, -1}, {0.375f, 1, -1}}, 1.0f, 0.8655293f},
+      {"a loud sum stays below full scale",
+       {{0.75f, 1, -1}, {0.75f, 1, -1}, {0.75f, 1, 1}},
+       1.0f,
+       0.9999969f},
+      {"and a negative one too", {{-0.75f, 1, -1}, {-0.75f, 1, -1}}, 1.0f, -0.9987637f},
       {"master above 1 is held at 1", {{0.5f, 1, -1}}, 4.0f, 0.5f},
   };
   for (const Case& c : cases) {
@@ -53,7 +58,7 @@ TEST(AudioMixer, SumsVoicesScalesAndClamps) {
         m.PlayOneShot(id, Level(v.level), v.oneShotScale);
     }
     auto out = MixFrames(m, 64);
-    for (float s : out) ASSERT_FLOAT_EQ(s, c.expected);
+    for (float s : out) ASSERT_NEAR(s, c.expected, 1e-6);
   }
 }
 
@@ -74,15 +79,16 @@ TEST(AudioMixer, ClipEndsMidBufferAndLoopWraps) {
   qe::AudioMixer m;
   auto once = m.CreateChannel({});
   auto looped = m.CreateChannel({.loop = true});
-  // 10 frames ramping 0..0.45 in twentieths, so the wrap point shows in the output.
+  // 10 frames ramping 0..0.225 in fortieths, so the wrap point shows in the output (and the
+  // sum stays below the output stage's knee).
   std::vector<float> ramp;
-  for (int i = 0; i < 10; ++i) ramp.push_back(i / 20.0f);
+  for (int i = 0; i < 10; ++i) ramp.push_back(i / 40.0f);
   auto clip = qe::AudioClip::FromSamples("ramp", ramp, 1);
   m.Play(once, clip);
   m.Play(looped, clip);
   auto out = MixFrames(m, 25);
   for (int i = 0; i < 25; ++i) {
-    float expected = (i % 10) / 20.0f + (i < 10 ? i / 20.0f : 0.0f);
+    float expected = (i % 10) / 40.0f + (i < 10 ? i / 40.0f : 0.0f);
     ASSERT_NEAR(out[2 * i], expected, 1e-6) << "frame " << i;
   }
   EXPECT_FALSE(m.Status(once).playing);

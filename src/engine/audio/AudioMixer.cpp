@@ -87,7 +87,17 @@ void AudioMixer::Mix(float* stereo, int frames) {
     std::lock_guard lock(mutex_);
     AdvanceLocked(frames, stereo);
   }
-  for (int i = 0; i < 2 * frames; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+  for (int i = 0; i < 2 * frames; ++i) stereo[i] = SoftLimit(stereo[i]);
+}
+
+float AudioMixer::SoftLimit(float x) {
+  // Untouched below the knee; above it the level bends smoothly towards full scale, so a
+  // moment where many sounds coincide is rounded off instead of clipped into a crackle.
+  constexpr float kKnee = 0.75f, kRoom = 1.0f - kKnee;
+  const float a = std::fabs(x);
+  if (!(a > kKnee)) return x;
+  const float y = kKnee + kRoom * std::tanh((a - kKnee) / kRoom);
+  return std::copysign(std::min(y, 1.0f), x);
 }
 
 void AudioMixer::AdvanceSilent(double seconds) {

@@ -45,6 +45,8 @@ class AudioMixer {
 
   // Called from the audio device: fills interleaved stereo floats and moves voices on.
   void Mix(float* stereo, int frames);
+  // The output stage: exact below 0.75, then a smooth bend that never passes full scale.
+  static float SoftLimit(float x);
   // Headless: move every playing voice on by this many seconds without producing sound.
   void AdvanceSilent(double seconds);
 
