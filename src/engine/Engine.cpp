@@ -12,42 +12,41 @@
 namespace qe {
 
 namespace {
-std::string FindAssetRoot(const std::string& configured) {
+// A content folder: the configured one, else `name` beside the binary or one level up, else
+// the fallbacks, in order; the first that exists wins.
+std::string FindFolder(const std::string& configured, const std::string& name,
+                       std::vector<std::filesystem::path> fallbacks) {
   namespace fs = std::filesystem;
   if (!configured.empty()) return configured;
   std::vector<fs::path> candidates;
   if (char* base = SDL_GetBasePath()) {
     fs::path b(base);
     SDL_free(base);
-    candidates.push_back(b / "assets");
-    candidates.push_back(b / ".." / "assets");
+    candidates.push_back(b / name);
+    candidates.push_back(b / ".." / name);
   }
-  candidates.push_back(fs::current_path() / "assets");
-#ifdef QUILLMERE_SOURCE_ASSETS
-  candidates.push_back(QUILLMERE_SOURCE_ASSETS);
-#endif
+  candidates.insert(candidates.end(), fallbacks.begin(), fallbacks.end());
   std::error_code ec;
   for (auto& c : candidates)
     if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
-  return "assets";
+  return name;
 }
-std::string FindSoundRoot(const std::string& configured) {
-  namespace fs = std::filesystem;
-  if (!configured.empty()) return configured;
-  std::vector<fs::path> candidates;
-  if (char* base = SDL_GetBasePath()) {
-    fs::path b(base);
-    SDL_free(base);
-    candidates.push_back(b / "sounds");
-    candidates.push_back(b / ".." / "sounds");
-  }
-#ifdef QUILLMERE_BUILT_SOUNDS
-  candidates.push_back(QUILLMERE_BUILT_SOUNDS);
+
+std::string FindAssetRoot(const std::string& configured) {
+  std::vector<std::filesystem::path> fallbacks = {std::filesystem::current_path() / "assets"};
+#ifdef QUILLMERE_SOURCE_ASSETS
+  fallbacks.push_back(QUILLMERE_SOURCE_ASSETS);
 #endif
-  std::error_code ec;
-  for (auto& c : candidates)
-    if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
-  return "sounds";
+  return FindFolder(configured, "assets", fallbacks);
+}
+
+// The clips the build renders.
+std::string FindSoundRoot(const std::string& configured) {
+  std::vector<std::filesystem::path> fallbacks;
+#ifdef QUILLMERE_BUILT_SOUNDS
+  fallbacks.push_back(QUILLMERE_BUILT_SOUNDS);
+#endif
+  return FindFolder(configured, "sounds", fallbacks);
 }
 }  // namespace
 
