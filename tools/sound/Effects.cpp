@@ -7,8 +7,8 @@
 //    "reverb": {"size": 0.8, "damping": 0.3, "db": -6, "lowpass": 6000, "predelay": 0.02}}
 //
 // For "loop": true the clip is rendered `crossfade` seconds longer than `length`, and layers
-// marked "repeat" are played again one length later, so the fold onto the head continues
-// the pattern exactly.
+// marked "repeat" are laid down modulo the loop and weighted like the fold onto the head, so
+// the pattern continues exactly across the join.
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +37,21 @@ void MixMono(Clip& bus, const std::vector<float>& src, double at, float gain, do
     if (static_cast<size_t>(f) >= bus.frames()) break;
     bus.at(f, 0) += src[i] * gl;
     if (bus.channels == 2) bus.at(f, 1) += src[i] * gr;
+  }
+}
+
+// MixMono onto a loop of ring.frames(): whatever runs past the end carries on at the start.
+void MixRing(Clip& ring, const std::vector<float>& src, double at, double pan) {
+  const long n = static_cast<long>(ring.frames());
+  if (n == 0) return;
+  const float p = static_cast<float>(std::clamp(pan, -1.0, 1.0));
+  const float gl = ring.channels == 2 ? std::sqrt(0.5f * (1 - p)) * 1.4142f : 1.0f;
+  const float gr = ring.channels == 2 ? std::sqrt(0.5f * (1 + p)) * 1.4142f : 1.0f;
+  long f = std::lround(at * kRate) % n;
+  if (f < 0) f += n;
+  for (size_t i = 0; i < src.size(); ++i, f = f + 1 == n ? 0 : f + 1) {
+    ring.at(f, 0) += src[i] * gl;
+    if (ring.channels == 2) ring.at(f, 1) += src[i] * gr;
   }
 }
 
@@ -154,13 +169,22 @@ Clip RenderEffect(const RenderContext& ctx) {
   const double length = ctx.Float("length", 0);
   if (length <= 0) ctx.Fail(ctx.recipe, "an effect needs a \"length\" in seconds");
   const bool loop = ctx.Bool("loop", false);
-  const double total = length + (loop ? std::max(0.0f, ctx.Float("crossfade", 1.0f)) : 0.0);
+  const float crossfade = loop ? ctx.Float("crossfade", 1.0f) : 0.0f;
+  const double total = length + std::max(0.0f, crossfade);
   const bool stereo =
       ctx.Bool("stereo", false) || ctx.recipe.contains("echo") || ctx.recipe.contains("reverb");
   if (!ctx.recipe.contains("layers") || !ctx.recipe["layers"].is_array())
-    ctx.Fail(ctx.recipe, "an effect needs a list of \"layers\"");
+    ctx.Fail(ctx.recipe.contains("layers") ? ctx.recipe["layers"] : ctx.recipe,
+             "an effect needs a list of \"layers\"");
 
   Clip bus = Clip::Silence(total, stereo ? 2 : 1);
+  // The same frame counts the finishing step folds with; past half the clip it would not fold.
+  const size_t cross = static_cast<size_t>(static_cast<double>(std::max(0.0f, crossfade)) * kRate);
+  if (crossfade < 0 || (loop && 2 * cross >= bus.frames()))
+    ctx.Fail(ctx.recipe, "a loop's \"crossfade\" must be from 0 to under its \"length\"");
+  const size_t keep = bus.frames() - cross;
+  Clip ring;  // the "repeat" layers, one loop long
+  ring.channels = bus.channels;
   uint64_t layerSeed = ctx.seed;
   for (const Json& node : ctx.recipe["layers"]) {
     layerSeed = layerSeed * 6364136223846793005ull + 1442695040888963407ull;
@@ -168,11 +192,23 @@ Clip RenderEffect(const RenderContext& ctx) {
     for (const fx::Instance& in : fx::Instances(layer, layerSeed)) {
       if (in.time >= total) continue;
       std::vector<float> s = fx::RenderInstance(layer, in, total - std::max(0.0, in.time));
-      MixMono(bus, s, in.time, 1.0f, in.pan);
-      if (loop && layer.repeat && in.time + length < total)
-        MixMono(bus, s, in.time + length, 1.0f, in.pan);
+      if (loop && layer.repeat) {
+        if (ring.samples.empty()) ring.samples.assign(keep * ring.channels, 0.0f);
+        MixRing(ring, s, in.time, in.pan);
+      } else {
+        MixMono(bus, s, in.time, 1.0f, in.pan);
+      }
     }
   }
+  // Head and tail of the repeating part weighted so the fold (head * sin + tail * cos) gives
+  // it back exactly: sin^2 + cos^2 = 1, where plain copies would swell by up to 3 dB.
+  if (!ring.samples.empty())
+    for (size_t j = 0; j < bus.frames(); ++j) {
+      float w = 1;
+      if (j < cross) w = static_cast<float>(std::sin((j + 0.5) / cross * kPi / 2));
+      if (j >= keep) w = static_cast<float>(std::cos((j - keep + 0.5) / cross * kPi / 2));
+      for (int ch = 0; ch < bus.channels; ++ch) bus.at(j, ch) += w * ring.at(j % keep, ch);
+    }
   const double limit = ctx.Float("limit", 0);
   if (!stereo) {
     Limit(bus, limit);

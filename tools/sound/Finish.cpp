@@ -100,15 +100,21 @@ void Finish(Clip& c, const RenderContext& ctx) {
     Fade(c, ctx.Float("fadeIn", 0.002f), ctx.Float("fadeOut", 0.01f));
   }
   // Level: the loudness target when given, never above the peak ceiling (-1 dBFS unless the
-  // recipe asks for less).
+  // recipe asks for less). The clip is brought to the ceiling before its loudness is
+  // measured: which windows count as sounding is judged in dBFS, and must not depend on how
+  // loud the render happened to come out.
   ClipStats s = Measure(c, loop);
+  if (s.peakDb <= -119) return;
   const double ceiling = ctx.Float("peak", -1.0f);
-  double gainDb = ceiling - s.peakDb;
-  if (ctx.recipe.contains("loudness"))
-    gainDb = std::min(gainDb, ctx.Float("loudness", -18) - s.rmsDb);
-  if (s.peakDb > -119) {
-    const float g = static_cast<float>(std::pow(10.0, gainDb / 20));
+  auto scale = [&c](double db) {
+    const float g = static_cast<float>(std::pow(10.0, db / 20));
     for (float& v : c.samples) v *= g;
+  };
+  scale(ceiling - s.peakDb);
+  if (ctx.recipe.contains("loudness")) {
+    s = Measure(c, loop);
+    const double down = ctx.Float("loudness", -18) - s.rmsDb;
+    if (down < 0) scale(down);
   }
 }
 

@@ -55,8 +55,11 @@ bool WriteWav(const std::string& path, const Clip& clip, std::string* error) {
       if (q < -32768) q = -32768;
       Put16(f, static_cast<uint16_t>(static_cast<int16_t>(q)));
     }
+    f.close();
     if (!f) {
       if (error) *error = "cannot write " + tmp;
+      std::error_code ignored;
+      std::filesystem::remove(tmp, ignored);
       return false;
     }
   }
@@ -64,6 +67,8 @@ bool WriteWav(const std::string& path, const Clip& clip, std::string* error) {
   std::filesystem::rename(tmp, path, ec);
   if (ec) {
     if (error) *error = "cannot replace " + path + ": " + ec.message();
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
     return false;
   }
   return true;
