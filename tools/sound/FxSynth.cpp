@@ -231,7 +231,7 @@ Layer ReadLayer(const RenderContext& ctx, const Json& n) {
     const Json& s = n["scatter"];
     ctx.doc.CheckKeys(s,
                       {"times", "semitones", "count", "from", "to", "jitter", "slope", "even",
-                       "rate", "pitch", "db", "stretch", "pan"},
+                       "rate", "pitch", "db", "stretch", "pan", "bend"},
                       "a scatter");
     Scatter& sc = l.scatter;
     sc.on = true;
@@ -258,6 +258,7 @@ Layer ReadLayer(const RenderContext& ctx, const Json& n) {
     ReadPair(ctx, s, "db", sc.db);
     ReadPair(ctx, s, "stretch", sc.stretch);
     ReadPair(ctx, s, "pan", sc.pan);
+    ReadPair(ctx, s, "bend", sc.bend);
   }
   return l;
 }
@@ -297,6 +298,8 @@ std::vector<Instance> Instances(const Layer& l, uint64_t seed) {
     if (!s.semitones.empty()) in.pitch *= std::pow(2.0, s.semitones[i] / 12);
     in.stretch = rng.Range(s.stretch[0], s.stretch[1]);
     in.pan = std::clamp(l.pan + rng.Range(s.pan[0], s.pan[1]), -1.0, 1.0);
+    // Drawn last and only when asked for, so scatters without a bend keep their events.
+    if (s.bend[0] != 0 || s.bend[1] != 0) in.bend = rng.Range(s.bend[0], s.bend[1]);
     in.seed = Mix(seed, i + 17);
     out.push_back(in);
   }
@@ -308,13 +311,14 @@ namespace {
 // The raw source of one event, before the envelope and filters.
 class Source {
  public:
-  Source(const Layer& l, const Instance& in)
+  Source(const Layer& l, const Instance& in, double seconds)
       : l_(l),
         in_(in),
         rng_(Mix(in.seed, 2)),
         pink_(Mix(in.seed, 3)),
         brown_(Mix(in.seed, 4)),
-        jitter_(Mix(in.seed, 5), l.jitRate) {
+        jitter_(Mix(in.seed, 5), l.jitRate),
+        bendPerSecond_(seconds > 0 ? in.bend / seconds : 0) {
     Rng r(Mix(in.seed, 6));
     for (size_t i = 0; i < l.modes.size(); ++i) detunes_.push_back(1 + l.detune * r.Range(-1, 1));
   }
@@ -323,7 +327,7 @@ class Source {
     if (l_.type == "noise") return Noise();
     if (l_.type == "modal") return Modal(t);
     double f = l_.freq.At(t) * in_.pitch;
-    double semis = 0;
+    double semis = bendPerSecond_ * t;
     if (l_.vibDepth > 0) semis += l_.vibDepth * std::sin(2 * kPi * l_.vibRate * t);
     if (l_.jitDepth > 0) semis += l_.jitDepth * jitter_.Next();
     if (semis != 0) f *= std::pow(2.0, semis / 12);
@@ -400,6 +404,7 @@ class Source {
   BrownNoise brown_;
   Wander jitter_;
   std::vector<double> detunes_;
+  double bendPerSecond_;
   double phase_ = 0, cycleGain_ = 1;
   unsigned cycle_ = 0;
 };
@@ -433,7 +438,7 @@ std::vector<float> RenderInstance(const Layer& l, const Instance& in, double max
   std::vector<float> out(n);
   if (n == 0) return out;
 
-  Source src(l, in);
+  Source src(l, in, len / in.stretch);
   std::vector<LiveFilter> formants, filters;
   for (const FilterSpec& f : l.formants)
     formants.push_back({&f, {}, std::pow(10.0, f.gainDb / 20)});

@@ -50,6 +50,7 @@ struct Scatter {
   bool even = false;
   Curve rate;  // events per second, over time since `from`
   double pitch[2] = {1, 1}, db[2] = {0, 0}, stretch[2] = {1, 1}, pan[2] = {0, 0};
+  double bend[2] = {0, 0};  // semitones each event glides by over its length
 };
 
 struct Layer {
@@ -81,6 +82,7 @@ struct Layer {
 struct Instance {
   double time = 0, gain = 1, pitch = 1, stretch = 1, pan = 0;
   uint64_t seed = 0;
+  double bend = 0;  // semitones reached by the event's end, from none at its start
 };
 
 Layer ReadLayer(const RenderContext& ctx, const qe::Json& node);
