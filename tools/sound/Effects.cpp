@@ -126,8 +126,9 @@ Clip Room(const RenderContext& ctx, const Json& n, const Clip& in) {
 }
 
 // Pulls the loudest hits down by up to `db` with a look-ahead peak limiter, so a sharp slap
-// or crack does not hold the whole clip's level hostage to the peak ceiling.
-void Limit(Clip& c, double db) {
+// or crack does not hold the whole clip's level hostage to the peak ceiling. A short
+// `release` also rides the peaks of a dense noisy body, which a slow one leaves standing.
+void Limit(Clip& c, double db, double releaseSeconds) {
   const size_t n = c.frames();
   if (n == 0 || db <= 0) return;
   std::vector<float> peak(n);
@@ -141,7 +142,8 @@ void Limit(Clip& c, double db) {
   if (top <= 0) return;
   const float threshold = top * Db(-db);
   const size_t ahead = kRate / 500;  // 2 ms
-  const float release = static_cast<float>(std::exp(-1.0 / (0.06 * kRate)));
+  const float release =
+      static_cast<float>(std::exp(-1.0 / (std::max(0.001, releaseSeconds) * kRate)));
   // The gain each frame needs, ramped in over the look-ahead so it is reached by the hit
   // without a step.
   std::vector<float> need(n, 1.0f);
@@ -209,9 +211,18 @@ Clip RenderEffect(const RenderContext& ctx) {
       if (j >= keep) w = static_cast<float>(std::cos((j - keep + 0.5) / cross * kPi / 2));
       for (int ch = 0; ch < bus.channels; ++ch) bus.at(j, ch) += w * ring.at(j % keep, ch);
     }
-  const double limit = ctx.Float("limit", 0);
+  // "limit": dB, or {"db": dB, "release": seconds}.
+  double limit = 0, release = 0.06;
+  if (ctx.recipe.contains("limit") && ctx.recipe["limit"].is_object()) {
+    const Json& n = ctx.recipe["limit"];
+    ctx.doc.CheckKeys(n, {"db", "release"}, "a limit");
+    limit = ctx.doc.Float(n, "db", 0);
+    release = ctx.doc.Float(n, "release", static_cast<float>(release));
+  } else {
+    limit = ctx.Float("limit", 0);
+  }
   if (!stereo) {
-    Limit(bus, limit);
+    Limit(bus, limit, release);
     return bus;
   }
 
@@ -228,7 +239,7 @@ Clip RenderEffect(const RenderContext& ctx) {
     for (size_t i = 0; i < wet.samples.size(); ++i) wet.samples[i] += r.samples[i];
   }
   for (size_t i = 0; i < bus.samples.size(); ++i) bus.samples[i] += wet.samples[i];
-  Limit(bus, limit);
+  Limit(bus, limit, release);
   return bus;
 }
 
