@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Dsp.h"
 #include "Finish.h"
 #include "Recipe.h"
 #include "engine/core/JsonDocument.h"
@@ -58,6 +59,69 @@ TEST(AmbLoop, EventAcrossTheLoopPointComesOutWhole) {
     EXPECT_GT(peak, 0.5) << cross;
     // Only the finishing high-pass, which starts cold at the head, may tell them apart.
     EXPECT_LT(worst, 1e-2) << "crossfade " << cross;
+  }
+}
+
+TEST(AmbLoop, SeamInLullTurnsTheEventsToTheirQuietestStretch) {
+  // A drop straddling the loop point: asked to, the renderer turns the loop so the joint lies
+  // in the quiet between drops; the sound itself must only be turned, not changed.
+  auto recipe = [](bool lull) {
+    std::string r = OneDrop(2.0, 1.95, 0.05);
+    return lull ? r.replace(r.find("\"loop\": true"), 12, R"("loop": true, "seamInLull": true)")
+                : r;
+  };
+  const Clip plain = Render(recipe(false)), turned = Render(recipe(true));
+  ASSERT_EQ(plain.frames(), turned.frames());
+  const size_t n = plain.frames(), edge = kRate / 50;  // 20 ms either side of the joint
+  auto peakNearSeam = [&](const Clip& c) {
+    double p = 0;
+    for (size_t i = 0; i < edge; ++i)
+      p = std::max({p, double(std::fabs(c.samples[i])), double(std::fabs(c.samples[n - 1 - i]))});
+    return p;
+  };
+  EXPECT_GT(peakNearSeam(plain), 0.1);
+  EXPECT_LT(peakNearSeam(turned), 1e-3);
+  // Lined up by their loudest sample, the two must match everywhere.
+  auto loudest = [](const Clip& c) {
+    return static_cast<size_t>(
+        std::max_element(c.samples.begin(), c.samples.end(),
+                         [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
+        c.samples.begin());
+  };
+  const size_t shift = (loudest(plain) + n - loudest(turned)) % n;
+  double worst = 0;
+  for (size_t i = 0; i < n; ++i)
+    worst = std::max(worst, double(std::fabs(turned.samples[i] - plain.samples[(i + shift) % n])));
+  EXPECT_LT(worst, 1e-2);
+}
+
+TEST(AmbLoop, VoicesKeepOutOfTheTopOctave) {
+  // Heard for minutes, anything that reaches 15 kHz and up on an onset is a tick. Each voice
+  // here once made one: a splash with no rise, a ring that jumped phase each cycle.
+  const std::pair<const char*, const char*> voices[] = {
+      {"splash", R"({"type": "drop", "freq": 400, "decay": 0.04, "splash": 0.6, "splashFreq": 1400,
+                     "splashDecay": 0.035})"},
+      {"glassy drip",
+       R"({"type": "drop", "freq": 3000, "rise": 1.8, "decay": 0.015, "ring": 0.6})"},
+      {"cave drip", R"({"type": "drop", "freq": 1000, "decay": 0.03, "splash": 0.25,
+                        "splashFreq": 4000, "splashDecay": 0.006})"},
+  };
+  for (const auto& [name, voice] : voices) {
+    const Clip c = Render(
+        std::string(R"({"name": "t", "kind": "loop", "loop": true, "channels": 1, "seconds": 1,
+        "crossfade": 0, "layers": [{"type": "events", "every": 1000, "start": 0.3, "voices": [)") +
+        voice + "]}]}");
+    // A steep high-pass, so partials that belong below 15 kHz do not count.
+    std::vector<Biquad> hp(4, Biquad(Biquad::Type::HighPass, 16000, 0.707));
+    double all = 0, top = 0;
+    for (float x : c.samples) {
+      float h = x;
+      for (Biquad& f : hp) h = f.Process(h);
+      all += double(x) * x;
+      top += h * h;
+    }
+    ASSERT_GT(all, 0) << name;
+    EXPECT_LT(10 * std::log10(top / all), -45.0) << name;
   }
 }
 

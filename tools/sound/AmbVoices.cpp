@@ -179,6 +179,8 @@ Voice::Voice(const RenderContext& ctx, const qe::Json& node) : p_(ctx, qe::Json:
                       {"ring", {0, 0}},
                       {"splash", {0, 0}},
                       {"splashFreq", {3000, 3000}},
+                      {"splashTop", {9000, 9000}},
+                      {"splashAttack", {0.002, 0.002}},
                       {"splashDecay", {0.01, 0.01}}}));
   } else if (type == "noise") {
     kind_ = Kind::Noise;
@@ -214,6 +216,7 @@ Voice::Voice(const RenderContext& ctx, const qe::Json& node) : p_(ctx, qe::Json:
                       {"decay", {0.002, 0.002}},
                       {"shape", {1, 1}},
                       {"fade", {0, 0}},
+                      {"attack", {0, 0}},
                       {"levelJitter", {6, 6}}}));
   } else if (type == "knock") {
     kind_ = Kind::Knock;
@@ -381,12 +384,19 @@ std::vector<float> Voice::Drop(Rng& rng) const {
   const Span decay = p_["decay"];
   std::vector<float> out(Frames(spread + 8 * decay.hi + 6 * splashDecay + 0.01), 0.0f);
   if (splash > 0) {
-    Biquad hp(Biquad::Type::HighPass, p_.Pick("splashFreq", rng), 0.7);
+    // A splash is bright but not a click: it swells in over a couple of milliseconds and
+    // stays out of the top octave, so a pond heard for minutes does not tick.
+    const double hpFreq = p_.Pick("splashFreq", rng);
+    const double top = std::max(hpFreq * 1.5, p_.Pick("splashTop", rng));
+    const double rise = std::max(2e-4, p_.Pick("splashAttack", rng));
+    Biquad hp(Biquad::Type::HighPass, hpFreq, 0.7), lp1(Biquad::Type::LowPass, top, 0.6),
+        lp2(Biquad::Type::LowPass, top, 0.6);
     Rng noise(rng.Next());
-    for (size_t i = 0; i < Frames(6 * splashDecay) && i < out.size(); ++i) {
+    for (size_t i = 0; i < Frames(rise + 6 * splashDecay) && i < out.size(); ++i) {
       const double t = static_cast<double>(i) / kRate;
-      out[i] += static_cast<float>(splash * hp.Process(noise.White()) * Ramp(t / 0.0004) *
-                                   std::exp(-t / splashDecay));
+      const double env = Ramp(t / rise) * std::exp(-std::max(0.0, t - rise) / splashDecay);
+      out[i] +=
+          static_cast<float>(splash * lp2.Process(lp1.Process(hp.Process(noise.White()))) * env);
     }
   }
   for (int b = 0; b < bubbles; ++b) {
@@ -399,14 +409,21 @@ std::vector<float> Voice::Drop(Rng& rng) const {
     const size_t riseFrames = std::max<size_t>(1, static_cast<size_t>(3 * tau * kRate));
     const double riseStep = std::pow(rise, 1.0 / riseFrames), fall = std::exp(-1.0 / (tau * kRate));
     const double ringFall = std::exp(-0.5 / (tau * kRate));
-    double phase = 0, f = f0, env = amp, ringEnv = ring;
+    // The ring keeps its own phase: taken as a multiple of the wrapped bubble phase it would
+    // jump once a cycle and buzz with harmonics up to the top octave.
+    double phase = 0, ringPhase = 0, f = f0, env = amp, ringEnv = ring;
     for (size_t i = 0; i < Frames(8 * tau) && start + i < out.size(); ++i) {
       phase += f / kRate;
       phase -= std::floor(phase);
+      ringPhase += 2.76 * f / kRate;
+      ringPhase -= std::floor(ringPhase);
       if (i < riseFrames) f *= riseStep;
       double s = std::sin(2 * kPi * phase);
+      // A high bubble's ring would climb into the top octave: it thins out there instead.
       if (ring > 0)
-        s += ringEnv * std::sin(2 * kPi * std::fmod(2.76 * phase, 1.0)), ringEnv *= ringFall;
+        s += ringEnv * std::clamp((14000 - 2.76 * f) / 4000, 0.0, 1.0) *
+             std::sin(2 * kPi * ringPhase),
+            ringEnv *= ringFall;
       out[start + i] += static_cast<float>(Ramp(i / (0.0006 * kRate)) * env * s);
       env *= fall;
     }
@@ -449,13 +466,16 @@ std::vector<float> Voice::Grains(Rng& rng) const {
   const int count = std::max(1, static_cast<int>(std::lround(p_.Pick("count", rng))));
   const double spread = p_.Pick("spread", rng), shape = std::max(0.1, p_.Pick("shape", rng));
   const double fade = p_.Pick("fade", rng), jitter = p_.Pick("levelJitter", rng);
+  const double attack = p_.Pick("attack", rng);
   const Span freq = p_["freq"], q = p_["q"], decay = p_["decay"];
   const double ringMax = 3 * q.hi / (kPi * std::max(100.0, freq.lo));
   std::vector<float> out(Frames(spread + 6 * decay.hi + ringMax + 0.005), 0.0f);
   Rng noise(rng.Next());
   for (int g = 0; g < count; ++g) {
     const double u = std::pow(rng.Uniform(), shape), t0 = u * spread;
-    const double amp = Db(-fade * u - jitter * rng.Uniform());
+    // An attack lets the first grains come in softer, so a footfall lands instead of ticking.
+    const double amp =
+        Db(-fade * u - jitter * rng.Uniform()) * (attack > 0 ? Ramp(t0 / attack) : 1);
     const double f = freq.Pick(rng), gq = q.Pick(rng), tau = std::max(2e-4, decay.Pick(rng));
     Biquad bp(Biquad::Type::BandPass, f, gq);
     const size_t start = static_cast<size_t>(t0 * kRate);

@@ -4,7 +4,8 @@
 //   "events" voices scattered in time (birds, frogs, drips, steps...), placed modulo the
 //            loop length so an event across the loop point simply continues at the start.
 // Events also feed a room (reverb and echo) that is run to its steady state over the loop,
-// so tails wrap around the seam too.
+// so tails wrap around the seam too. With "seamInLull" the events are turned round the loop so
+// its joint falls in their quietest stretch.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -267,11 +268,29 @@ void ApplyRoom(const RenderContext& ctx, const Ring& send, Ring& dry) {
   for (size_t i = 0; i < n; ++i) dry.l[i] += wet.l[i], dry.r[i] += wet.r[i];
 }
 
+// The events and their room are periodic, so any turn of them is as good a loop; turning them
+// so the quietest stretch lies on the loop point leaves only the crossfaded beds at the joint.
+void TurnToLull(Ring& dry, double window) {
+  const size_t n = dry.size(), w = std::clamp<size_t>(static_cast<size_t>(window * kRate), 1, n);
+  auto e = [&](size_t i) { return double(dry.l[i]) * dry.l[i] + double(dry.r[i]) * dry.r[i]; };
+  // Sliding energy of the window centred on each frame, round the loop.
+  double sum = 0;
+  for (size_t k = 0; k < w; ++k) sum += e((n - w / 2 + k) % n);
+  double best = sum;
+  size_t at = 0;
+  for (size_t i = 1; i < n; ++i) {
+    sum += e((i + w - w / 2 - 1) % n) - e((i + n - w / 2 - 1) % n);
+    if (sum < best) best = sum, at = i;
+  }
+  std::rotate(dry.l.begin(), dry.l.begin() + at, dry.l.end());
+  std::rotate(dry.r.begin(), dry.r.begin() + at, dry.r.end());
+}
+
 }  // namespace
 
 Clip RenderLoop(const RenderContext& ctx) {
-  ctx.doc.CheckKeys(ctx.recipe,
-                    {SND_COMMON_KEYS, "seconds", "channels", "layers", "reverb", "echo"});
+  ctx.doc.CheckKeys(ctx.recipe, {SND_COMMON_KEYS, "seconds", "channels", "layers", "reverb", "echo",
+                                 "seamInLull"});
   const double loopSec = ctx.Float("seconds", 40);
   const int chans = ctx.Int("channels", 2);
   if (chans != 1 && chans != 2) ctx.Fail(ctx.recipe, "\"channels\" must be 1 or 2");
@@ -301,6 +320,7 @@ Clip RenderLoop(const RenderContext& ctx) {
       ctx.Fail(layer, "layer \"type\" must be \"bed\" or \"events\"");
   }
   ApplyRoom(ctx, send, dry);
+  if (ctx.Bool("seamInLull", false)) TurnToLull(dry, 0.25);
 
   // The periodic part is weighted so that the fold (head * sin + tail * cos, equal power)
   // gives it back exactly: sin^2 + cos^2 = 1.
