@@ -10,27 +10,18 @@
 #include "Dsp.h"
 #include "Finish.h"
 #include "Recipe.h"
+#include "SoundTestSupport.h"
 #include "engine/core/JsonDocument.h"
 
 namespace snd {
 namespace {
 
-// Renders and finishes one loop recipe given as JSON text, as the tool would.
 Clip Render(const std::string& json, uint64_t seed = 1) {
-  qe::JsonDocument doc = qe::JsonDocument::Parse(json, "t.json");
-  RenderContext ctx{doc, doc.root(), ".", seed};
-  Clip c = RenderLoop(ctx);
-  Finish(c, ctx);
-  return c;
+  return testing::RenderText(RenderLoop, json, "t.json", seed);
 }
 
 std::string ErrorOf(const std::string& json) {
-  try {
-    Render(json);
-  } catch (const qe::AssetError& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return testing::RenderError(RenderLoop, json, "t.json");
 }
 
 // A mono loop with one short drop event starting at `start` seconds.

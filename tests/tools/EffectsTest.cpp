@@ -13,26 +13,18 @@
 
 #include "Finish.h"
 #include "Recipe.h"
+#include "SoundTestSupport.h"
 #include "engine/core/JsonDocument.h"
 
 namespace snd {
 namespace {
 
 Clip Render(const std::string& json, uint64_t seed = 1, bool finish = true) {
-  const qe::JsonDocument doc = qe::JsonDocument::Parse(json, "fx.json");
-  const RenderContext ctx{doc, doc.root(), ".", seed};
-  Clip c = RenderEffect(ctx);
-  if (finish) Finish(c, ctx);
-  return c;
+  return testing::RenderText(RenderEffect, json, "fx.json", seed, finish);
 }
 
 std::string ErrorOf(const std::string& json) {
-  try {
-    Render(json);
-  } catch (const qe::AssetError& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return testing::RenderError(RenderEffect, json, "fx.json");
 }
 
 double Peak(const Clip& c, size_t from = 0, size_t to = SIZE_MAX) {
