@@ -80,27 +80,6 @@ float Wander::Next() {
   return static_cast<float>(from_ + (to_ - from_) * s);
 }
 
-float Adsr(double t, double attack, double decay, double sustain, double hold, double release) {
-  if (t < 0) return 0;
-  double level;
-  if (t < attack)
-    level = t / attack;
-  else if (t < attack + decay)
-    level = 1 - (1 - sustain) * (t - attack) / decay;
-  else
-    level = sustain;
-  if (t > hold) {
-    double r = (t - hold) / release;
-    if (r >= 1) return 0;
-    // The level reached at hold, faded out linearly.
-    double atHold = hold < attack           ? hold / attack
-                    : hold < attack + decay ? 1 - (1 - sustain) * (hold - attack) / decay
-                                            : sustain;
-    level = atHold * (1 - r);
-  }
-  return static_cast<float>(level);
-}
-
 Reverb::Reverb(double size, double damping, double wet)
     : feedback_(static_cast<float>(0.7 + 0.28 * size)),
       damp_(static_cast<float>(damping * 0.4)),
@@ -134,30 +113,6 @@ void Reverb::Process(float inL, float inR, float& outL, float& outR) {
   }
   outL = inL * (1 - wet_) + out[0] * wet_;
   outR = inR * (1 - wet_) + out[1] * wet_;
-}
-
-void MixInto(Clip& dst, const Clip& src, double atSeconds, float gain, float pan) {
-  const long start = std::lround(atSeconds * kRate);
-  const float gl =
-      dst.channels == 2 && src.channels == 1 ? gain * std::sqrt(0.5f * (1 - pan)) : gain;
-  const float gr =
-      dst.channels == 2 && src.channels == 1 ? gain * std::sqrt(0.5f * (1 + pan)) : gain;
-  for (size_t f = 0; f < src.frames(); ++f) {
-    long d = start + static_cast<long>(f);
-    if (d < 0) continue;
-    if (static_cast<size_t>(d) >= dst.frames()) break;
-    for (int c = 0; c < dst.channels; ++c) {
-      float s = src.samples[f * src.channels + (src.channels == 2 ? c : 0)];
-      if (dst.channels == 2 && src.channels == 2)
-        dst.at(d, c) += s * gain;
-      else if (dst.channels == 2)
-        dst.at(d, c) += s * (c ? gr : gl);
-      else
-        dst.at(d, c) += src.channels == 2
-                            ? 0.5f * (src.samples[f * 2] + src.samples[f * 2 + 1]) * gain
-                            : s * gain;
-    }
-  }
 }
 
 }  // namespace snd

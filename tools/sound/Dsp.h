@@ -1,7 +1,7 @@
 #pragma once
-// The small signal toolkit every recipe kind is built from: deterministic noise, oscillators,
-// filters, envelopes and a room reverb. Everything is per-sample and seeded, so a recipe
-// renders to the same samples on every machine.
+// The small signal toolkit the recipe kinds share: seeded noise, filters, smooth random
+// modulation and a room reverb. Everything is per-sample and seeded, so a recipe renders to
+// the same samples on every machine.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -71,21 +71,6 @@ class Biquad {
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0, z1_ = 0, z2_ = 0;
 };
 
-// One-pole smoother / low-pass.
-class OnePole {
- public:
-  explicit OnePole(double freq = 1000) { SetFreq(freq); }
-  void SetFreq(double freq) { a_ = std::exp(-2.0 * kPi * freq / kRate); }
-  float Process(float x) {
-    y_ = static_cast<float>((1.0 - a_) * x + a_ * y_);
-    return y_;
-  }
-
- private:
-  double a_ = 0;
-  float y_ = 0;
-};
-
 // A slowly wandering value in [-1, 1]: smoothed random steps, for wind gusts, flow and
 // drifting pitch. rate is the typical number of changes per second.
 class Wander {
@@ -98,17 +83,6 @@ class Wander {
   double rate_;
   double from_ = 0, to_ = 0, t_ = 1, step_ = 0;
 };
-
-// Attack-decay envelope with an exponential tail: 0 -> 1 over attack seconds, then
-// exp decay with the given time constant (seconds to fall by 1/e).
-inline float AttackDecay(double t, double attack, double decayTau) {
-  if (t < 0) return 0;
-  if (t < attack) return static_cast<float>(t / attack);
-  return static_cast<float>(std::exp(-(t - attack) / decayTau));
-}
-
-// Linear ADSR: attack, decay, sustain level, hold length (from start), release.
-float Adsr(double t, double attack, double decay, double sustain, double hold, double release);
 
 // Stereo room: a Freeverb-style bank of comb and all-pass filters per channel.
 class Reverb {
@@ -131,9 +105,5 @@ class Reverb {
   AllPass allpass_[2][4];
   float feedback_, damp_, wet_;
 };
-
-// Mixes src into dst starting at frame `at`, scaled by gain (channels are matched: mono
-// into stereo spreads by pan -1..1).
-void MixInto(Clip& dst, const Clip& src, double atSeconds, float gain, float pan = 0);
 
 }  // namespace snd
