@@ -114,27 +114,25 @@ TEST_F(Screens, OnlyTheTitleIsAcceptedBeforeTheAgreement) {
   EXPECT_EQ(hub->guiState, gs::ShopScreen);
 }
 
-TEST_F(Screens, FishingIsLeftOnlyFromTheWatersEdge) {
+TEST_F(Screens, AwayFromTheWaterTheFishingScreenOnlyLetsTheRodBePutAway) {
   hub->agreedToPrivacyPolicyAndTermsOfService = true;
   hub->ChangeGUIState(gs::Fishing);
   ASSERT_EQ(hub->guiState, gs::Fishing);
   std::vector<int> fishingPanels = ShownPanels();
 
   hub->PlayerInRangeOfWater = false;
-  for (int request : {gs::Playing, gs::TackleBoxScreen, gs::TitleScreen, gs::Fishing}) {
+  for (int request : {gs::TackleBoxScreen, gs::TitleScreen, gs::SelectMapScreen, gs::Fishing}) {
     hub->ChangeGUIState(request);
     EXPECT_EQ(hub->guiState, gs::Fishing) << request;
     EXPECT_EQ(ShownPanels(), fishingPanels) << request;
   }
-  // Escape while aiming away from the water changes nothing either.
+  // A current carried the angler off while aiming: Escape still puts the rod away, so the
+  // angler can walk again instead of being left aiming for ever.
   hub->fishingState = fs::WaitingToCast1;
   HoldEscape(true);
   hub->EscapeKeyStep();
-  EXPECT_EQ(hub->guiState, gs::Fishing);
-
-  hub->PlayerInRangeOfWater = true;
-  hub->ChangeGUIState(gs::Playing);
   EXPECT_EQ(hub->guiState, gs::Playing);
+  EXPECT_EQ(hub->fishingState, fs::Nothing);
 }
 
 TEST_F(Screens, EntryStepsShowThePanelsOfTheirScreen) {

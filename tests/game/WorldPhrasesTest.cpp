@@ -146,7 +146,7 @@ TEST(WorldPhrasesTest, StalagmiteForestIsNamedOnceUntilTheCaveIsEnteredAgain) {
   EXPECT_FALSE(w.hub->stalagmitePhraseSpoken);
 }
 
-TEST(WorldPhrasesTest, DelayedRemarkWaitsThenStopsTheHubsRoutines) {
+TEST(WorldPhrasesTest, DelayedRemarkWaitsThenReplacesOnlyTheRemarksStillWaiting) {
   World w;
   qe::Engine& e = *w.engine;
   e.Frame(1.0f / 60);  // the hub starts
@@ -154,16 +154,19 @@ TEST(WorldPhrasesTest, DelayedRemarkWaitsThenStopsTheHubsRoutines) {
   w.hub->SetTextPhrasesState(0);
   w.hub->totalNumberOfSwipesSincePressingDown = 0;
   bool otherRan = false;
-  e.timers().After(w.hub->baseRef(), 5.0, [&otherRan] { otherRan = true; });
+  // Another routine of the hub (a fly about to land, say) and a second remark due later.
+  e.timers().After(w.hub->baseRef(), 1.5, [&otherRan] { otherRan = true; });
+  w.hub->InfoTextAfterTime(3.0f, 30);
   w.hub->InfoTextAfterTime(0.9f, 40);
   for (int i = 0; i < 50; ++i) e.Frame(1.0f / 60);
   EXPECT_EQ(w.hub->textPhrasesState, 0) << "not before 0.9 s";
   for (int i = 0; i < 10; ++i) e.Frame(1.0f / 60);
   EXPECT_EQ(w.hub->textPhrasesState, 40);
   EXPECT_EQ(w.Bubble().text, "我需要蓄好力！");
-  EXPECT_EQ(e.timers().RunningCount(w.hub->baseRef()), 0u);
-  for (int i = 0; i < 400; ++i) e.Frame(1.0f / 60);
-  EXPECT_FALSE(otherRan);
+  EXPECT_EQ(e.timers().RunningCount(w.hub->baseRef()), 1u) << "only the other routine is left";
+  for (int i = 0; i < 200; ++i) e.Frame(1.0f / 60);
+  EXPECT_TRUE(otherRan);
+  EXPECT_NE(w.hub->textPhrasesState, 30) << "the later remark was replaced";
 }
 
 TEST(WorldPhrasesTest, BubbleKeepsItsTextOnTheMap) {

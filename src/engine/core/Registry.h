@@ -121,8 +121,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <class F>
-  TypeBuilder& field(std::string name, F T::*member, unsigned flags = kFieldNone) {
+  // B is T or a base of T, so a type's fields may live in the plain structs it derives from.
+  template <class F, class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, F B::*member,
+                                                      unsigned flags = kFieldNone) {
     info_.fields.push_back(
         {std::move(name), detail::TypeFor<F>(), flags,
          [member](const Component& c) { return detail::ToValue(static_cast<const T&>(c).*member); },

@@ -39,7 +39,7 @@ void PlayerController::Start() {
 
   DeactivateAllLevels();
   ChangeGUIState(guiStates::TitleScreen);
-  // ChangeFishingState(Nothing) comes with the fishing state machine; the state is already 0.
+  ChangeFishingState(fishingStates::Nothing);
   if (auto* body = rb.get()) body->SetVelocity({0, 0});
 
   CreateFishingLine();
@@ -144,23 +144,28 @@ void PlayerController::FixedUpdate() {
   if (!owned_WinterCoat && (currentLevelNumber == 1 || currentLevelNumber == 11)) ColdClockStep();
   // 7
   if (textPhrasesState != 0) TextPhrasesCountdownStep();
-  // 8  reeling in, or stopping the reeling and line-mending sounds (fight).
-  // 9  drag idle timer, the animator flag "swiping" and the casting sound (casting input).
-  // 10 the animator flag "completedCast" (casting input).
-  // 11 the rod-icon animation while dragging (casting input).
-  // 12 fly active: distance to the fly, the fight step, reeling an empty line, the line's end.
-  // 12a fly inactive: hide the line object (line drawing).
-  // 13 the fly's spook timer and the spook and hook-swipe counters (fishing states).
+  // 8
+  ReelingStep();
+  // 9, 10, 11
+  DragIdleStep();
+  CompletedCastFlagStep();
+  RodIconStep();
+  // 12, 12a: the fly on the water (the fight step comes with the fish).
+  FlyStep();
+  // 13
+  SpookAndSwipeStep();
   // 14
   MovementStep();
   // 14a
   if (!isMobile) EscapeKeyStep();
-  // 14b desktops: the Space key starts aiming or confirms the aim (casting input).
+  // 14b
+  if (!isMobile) SpaceKeyStep();
   // 15
   WalkingFlagStep();
   // 16
   if (fishingState == fishingStates::Nothing) FacingStep();
-  // 17 DelayAfterNetting9: the pause after netting, then the caught-fish screen (fishing states).
+  // 17
+  DelayAfterNettingStep();
 }
 
 // ---- Frame ----
@@ -168,7 +173,8 @@ void PlayerController::FixedUpdate() {
 void PlayerController::Update() {
   for (const PointerEvent& e : CollectPointerEvents()) HandleTouch(e.world, e.phase);
   // The tension gauge's slider moves here while a fish is on (fight).
-  // The line's points are set here while the fly is out (line drawing).
+  if (qe::GameObject* fly = BaitInWaterReference.get(); fly && fly->activeInHierarchy())
+    SetLinePosition();
   CameraStep();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
+#include "game/fishing/FishingFields.h"
 
 namespace game {
 
@@ -80,6 +81,8 @@ namespace tutorialStates {
 constexpr int Nothing = 0;
 constexpr int StartTutorial = 50;
 constexpr int StartTutorial3 = 52;
+constexpr int StartTutorial6 = 55;
+constexpr int StartTutorialWalkOntoWater = 100;
 }  // namespace tutorialStates
 
 // Names the scene must provide and that the game looks up or compares.
@@ -98,7 +101,7 @@ inline constexpr const char* AreaBoundary = "Area Boundary";
 inline constexpr const char* ShallowWaterTag = "浅水区";
 }  // namespace sceneNames
 
-class PlayerController : public qe::ComponentOf<PlayerController> {
+class PlayerController : public qe::ComponentOf<PlayerController>, public FishingFields {
  public:
   QE_COMPONENT(PlayerController)
 
@@ -140,7 +143,7 @@ class PlayerController : public qe::ComponentOf<PlayerController> {
   qe::ObjectRef fishingLineObj;
   qe::Ref<qe::LineRenderer> line;
   int clickDelay = 0;
-  int delayAfterFinishedCastingCounter = 0;
+  int delayAfterFinishedCastingCounter = 0;  // steps since the fly landed
   bool hoveringGUI = false;
 
   // Movement.
@@ -300,6 +303,7 @@ class PlayerController : public qe::ComponentOf<PlayerController> {
   // Starts the delayed phrase on the hub: after waitTime seconds it shows infoText, then stops
   // every timed routine running on the hub. Returns the routine's timer id.
   int InfoTextAfterTime(float waitTime, int infoText);
+  std::vector<int> pendingInfoTexts;  // the delayed remarks still waiting
   // The rare bigfoot of maps 1 and 4 (place drawn on map 4 only).
   void BigFootChance(int oneIn, const std::vector<qe::Vec2>& places);
   // The six weather overlays, hidden in their fixed order.
@@ -338,6 +342,8 @@ class PlayerController : public qe::ComponentOf<PlayerController> {
   bool agreedToPrivacyPolicyAndTermsOfService = false;  // saved
 
   void ChangeGUIState(int changeToGUIState);
+  // Whether ChangeGUIState would take this request now.
+  bool AcceptsGUIState(int changeToGUIState) const;
   void DeActivateAllGUIs();
   void PlayGUIClickSound();
   void QuitGame();
@@ -378,46 +384,42 @@ class PlayerController : public qe::ComponentOf<PlayerController> {
   // Greys out the map buttons of the maps still locked (the plain map list).
   void RefreshMapList();
 
-  // ---- Later subsystems ----
-  // Stored here for the fishing, fish, tutorial, audio and save subsystems; their behaviour
-  // comes with them.
-  int fishingState = 0;
-  bool finalCastingAngleConfirmed = false;
-  bool baitInSpookMode = false;
-  int baitInSpookModeCounter = 0;
-  int DelayAfterNettingCounter = 0;
-  int DelayAfterNettingCounterLength = 50;
-  qe::ObjectRef BaitInWaterReference;
-  qe::ObjectRef fishingRodButtonReference;
-  qe::ObjectRef referenceToRodGUI;
-  qe::ObjectRef referenceToUpMidDownRod;
-  std::vector<qe::SpritePtr> UpMidDownRodSprites;
-  qe::ObjectRef castingAngleReference;
-  qe::ObjectRef castingAngleBoundsReference;
-  qe::ObjectRef AngleConfirmationIconsReference;
-  qe::ObjectRef AngleConfirmationCancel2IconReference;
-  qe::ObjectRef referenceCancelAiming;
-  qe::ObjectRef tensionBarReference;
-  qe::ObjectRef tensionSliderReference;
-
-  bool pressingDown = false;  // a finger or the mouse is down; set by the pointer handler
-  qe::Vec2 startPos;          // where the current press or stroke began
-  int dragState = 0;
-  int GUIRodAnimationCount = 1;
-  int GUIRodAnimationCounter = 0;
+  // ---- Fishing ---- (fields in game/fishing/FishingFields.h)
+  void ChangeFishingState(int changeToFishingState);
+  void FailedCast();
+  void ResetFishingGame();
+  void CloseTensionBar();
+  // The release hook's call: lands the fly after 0.2 s.
+  void StartSetBaitInWaterAfterDelay();
+  void SetBaitInWaterAfterDelay(float waitTime);
   // Every pointer event of the frame (phase 0 began, 1 moved, 2 stationary, 3 ended,
   // 4 cancelled), the joystick finger included.
   void HandleTouch(qe::Vec3 p, int phase);
-  bool completedCast = false;
-  int rodState = 0;
-  bool reelingInLine = false;
-  qe::ObjectRef FishOnHook;
-  bool SwipeUpToHook = false;
-  int SwipedUpFishCanHookCounter = 0;
-  float tension = 50;
-  float fishFatigue = 0;
-  float distanceFromPlayerToBaitInWater = 0;
+  void SetRodStateBasedOnMouseLocationPressed(qe::Vec3 p);
+  void Input_SetCastingAngle();
+  void SetCastingAngle(bool customAngle, float customAngleAmt);
+  void SetCastingBoundsAngle(float angle);
+  void Input_SwipeUpToHookFish();
+  void ClickOnFishingRodButton();
+  void DownOnFishingRod();
+  void UpOnFishingRod();
+  // The cast's release after the strokes: power by rod, "Flycasting Launch".
+  void ReleaseCast();
+  // Physics-step sections of fishing.
+  void DragIdleStep();           // 9
+  void CompletedCastFlagStep();  // 10
+  void RodIconStep();            // 11
+  void SpookAndSwipeStep();      // 13
+  void SpaceKeyStep();           // 14b
+  void DelayAfterNettingStep();  // 17
+  void ReelingStep();            // 8
+  void FlyStep();                // 12 and 12a
+  void Input_ReelInLine();
+  void ReelInLine(float reelInMovementSpeed);
+  // The near end of the line on the rod tip, the rod icon and the fight's indicator.
+  void SetLinePosition();
 
+  // ---- Tutorial, audio and saved progress ----
   int tutorialState = 0;
   int lastTutorialState = 0;
 
@@ -502,6 +504,7 @@ const qe::TypeInfo& PlayerControllerType();
 // Each subsystem adds its own fields and methods to the hub's table.
 void RegisterWorldFields(qe::TypeBuilder<PlayerController>& b);
 void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b);
+void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b);
 
 // Sprite lists of the hub that scene files fill with sprite names ("file#frame"). Each
 // subsystem registers its own lists from its Register*Fields function.

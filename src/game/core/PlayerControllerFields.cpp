@@ -60,38 +60,7 @@ void RegisterCoreFields(qe::TypeBuilder<PlayerController>& b) {
       .method("CheckIfPositionV2HasWater", &P::CheckIfPositionV2HasWater);
 
   // Fields kept for the later subsystems.
-  b.field("fishingState", &P::fishingState)
-      .field("finalCastingAngleConfirmed", &P::finalCastingAngleConfirmed)
-      .field("baitInSpookMode", &P::baitInSpookMode)
-      .field("baitInSpookModeCounter", &P::baitInSpookModeCounter)
-      .field("DelayAfterNettingCounter", &P::DelayAfterNettingCounter)
-      .field("DelayAfterNettingCounterLength", &P::DelayAfterNettingCounterLength)
-      .field("BaitInWaterReference", &P::BaitInWaterReference)
-      .field("fishingRodButtonReference", &P::fishingRodButtonReference)
-      .field("referenceToRodGUI", &P::referenceToRodGUI)
-      .field("referenceToUpMidDownRod", &P::referenceToUpMidDownRod)
-      .field("castingAngleReference", &P::castingAngleReference)
-      .field("castingAngleBoundsReference", &P::castingAngleBoundsReference)
-      .field("AngleConfirmationIconsReference", &P::AngleConfirmationIconsReference)
-      .field("AngleConfirmationCancel2IconReference", &P::AngleConfirmationCancel2IconReference)
-      .field("referenceCancelAiming", &P::referenceCancelAiming)
-      .field("tensionBarReference", &P::tensionBarReference)
-      .field("tensionSliderReference", &P::tensionSliderReference)
-      .field("pressingDown", &P::pressingDown)
-      .field("startPos", &P::startPos)
-      .field("dragState", &P::dragState)
-      .field("GUIRodAnimationCount", &P::GUIRodAnimationCount)
-      .field("GUIRodAnimationCounter", &P::GUIRodAnimationCounter)
-      .field("completedCast", &P::completedCast)
-      .field("rodState", &P::rodState)
-      .field("reelingInLine", &P::reelingInLine)
-      .field("FishOnHook", &P::FishOnHook)
-      .field("SwipeUpToHook", &P::SwipeUpToHook)
-      .field("SwipedUpFishCanHookCounter", &P::SwipedUpFishCanHookCounter)
-      .field("tension", &P::tension)
-      .field("fishFatigue", &P::fishFatigue)
-      .field("distanceFromPlayerToBaitInWater", &P::distanceFromPlayerToBaitInWater)
-      .field("tutorialState", &P::tutorialState)
+  b.field("tutorialState", &P::tutorialState)
       .field("lastTutorialState", &P::lastTutorialState)
       .field("referenceAudioScript", &P::referenceAudioScript)
       .field("audioManagerReference", &P::audioManagerReference);
@@ -159,7 +128,6 @@ void RegisterCoreFields(qe::TypeBuilder<PlayerController>& b) {
       .field("FishOnHookExpValue", &P::FishOnHookExpValue)
       .field("FishOnHookGoldValue", &P::FishOnHookGoldValue);
 
-  RegisterHubSpriteList("UpMidDownRodSprites", &P::UpMidDownRodSprites);
   RegisterHubSpriteList("sunnyEffectSprites", &P::sunnyEffectSprites);
   RegisterHubSpriteList("weatherSpriteIcons", &P::weatherSpriteIcons);
   RegisterHubSpriteList("mayflySpriteIcons", &P::mayflySpriteIcons);
@@ -184,6 +152,7 @@ const qe::TypeInfo& PlayerControllerType() {
     RegisterCoreFields(b);
     RegisterWorldFields(b);
     RegisterScreensFields(b);
+    RegisterFishingFields(b);
     return t;
   }();
   return info;

@@ -42,12 +42,18 @@ void SetAnchoredPosition(const qe::ObjectRef& r, qe::Vec2 p) {
 
 }  // namespace
 
-void PlayerController::ChangeGUIState(int changeToGUIState) {
+bool PlayerController::AcceptsGUIState(int changeToGUIState) const {
   // Nothing but the title works until the player has accepted the agreement.
-  if (!agreedToPrivacyPolicyAndTermsOfService && changeToGUIState != guiStates::TitleScreen) return;
-  // A cast can only be left from the water's edge.
-  if (guiState == guiStates::Fishing && !PlayerInRangeOfWater) return;
+  if (!agreedToPrivacyPolicyAndTermsOfService && changeToGUIState != guiStates::TitleScreen)
+    return false;
+  // A cast can only be left from the water's edge, except that putting the rod away is
+  // always allowed: a current can carry the angler off, and it must still be able to leave.
+  return !(guiState == guiStates::Fishing && !PlayerInRangeOfWater &&
+           changeToGUIState != guiStates::Playing);
+}
 
+void PlayerController::ChangeGUIState(int changeToGUIState) {
+  if (!AcceptsGUIState(changeToGUIState)) return;
   guiState = changeToGUIState;
   DeActivateAllGUIs();
   SetActive(referenceToTutorial_DuckPhrases, false);
@@ -209,7 +215,7 @@ void PlayerController::EscapeKeyStep() {
       if (fishingState != fishingStates::WaitingToCast1 &&
           fishingState != fishingStates::WaitingToActuallyCast)
         return;
-      // Putting the rod away (the fishing state back to Nothing) comes with fishing.
+      ChangeFishingState(fishingStates::Nothing);
       ChangeGUIState(guiStates::Playing);
       break;
     default:

@@ -81,12 +81,17 @@ void PlayerController::TextPhrasesCountdownStep() {
 
 int PlayerController::InfoTextAfterTime(float waitTime, int infoText) {
   qe::Ref<qe::Component> self = baseRef();
-  return engine().timers().After(self, waitTime, [self, infoText] {
+  const int id = engine().timers().After(self, waitTime, [self, infoText] {
     auto* hub = static_cast<PlayerController*>(self.get());
     if (!hub) return;
     hub->SetTextPhrasesState(infoText);
-    hub->engine().timers().StopAll(self);
+    // A remark replaces the remarks still waiting, and nothing else: stopping every routine on
+    // the hub would also cancel a fly that is about to land.
+    for (int other : hub->pendingInfoTexts) hub->engine().timers().Stop(other);
+    hub->pendingInfoTexts.clear();
   });
+  pendingInfoTexts.push_back(id);
+  return id;
 }
 
 }  // namespace game

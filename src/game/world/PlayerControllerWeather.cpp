@@ -125,8 +125,9 @@ void PlayerController::ColdClockStep() {
   if (in(16200)) SetTextPhrasesState(1802);
   if (in(17460)) SetTextPhrasesState(1801);
   if ((fishingState == fishingStates::Nothing || fishingState == fishingStates::WaitingToCast1) &&
-      in(18000)) {
-    // ChangeFishingState(Nothing) ends any aiming here (the fishing states come later).
+      in(18000) && AcceptsGUIState(guiStates::SelectMapScreen)) {
+    // Only when the map screen will open, so the rod is never put away on a screen that stays.
+    ChangeFishingState(fishingStates::Nothing);
     ChangeGUIState(guiStates::SelectMapScreen);
   }
 }

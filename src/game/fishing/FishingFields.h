@@ -1,0 +1,70 @@
+#pragma once
+// The fishing subsystem's part of the hub: the state of a cast, the aim, the strokes, the
+// line and the fight, and the fishing controls in the scene. The hub derives from it, and
+// RegisterFishingFields adds it to the hub's one field table.
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace game {
+
+struct FishingFields {
+  // The fishing state machine and the fly.
+  int fishingState = 0;
+  bool finalCastingAngleConfirmed = false;
+  bool baitInSpookMode = false;
+  int baitInSpookModeCounter = 0;
+  int DelayAfterNettingCounter = 0;
+  int DelayAfterNettingCounterLength = 50;
+  qe::ObjectRef BaitInWaterReference;
+  qe::ObjectRef fishingRodButtonReference;
+  qe::ObjectRef referenceToRodGUI;
+  qe::ObjectRef referenceToUpMidDownRod;
+  // [0..2] the indicator's three images, [3..5] the same highlighted.
+  std::vector<qe::SpritePtr> UpMidDownRodSprites;
+  qe::ObjectRef castingAngleReference;
+  qe::ObjectRef castingAngleBoundsReference;
+  qe::ObjectRef AngleConfirmationIconsReference;
+  qe::ObjectRef AngleConfirmationCancel2IconReference;
+  qe::ObjectRef referenceCancelAiming;
+  qe::ObjectRef tensionBarReference;
+  qe::ObjectRef tensionSliderReference;
+
+  // Aiming, strokes and the hook swipe.
+  bool pressingDown = false;  // a finger or the mouse is down
+  qe::Vec3 startPos;          // where the current stroke began
+  qe::Vec3 direction;         // pointer travel since startPos
+  int dragState = 0;          // 0 none, 5 back, 10 forward, 15 back after a forward
+  int counterTimeSinceLastDrag = 0;
+  float minimumDetectableDragDistance = 0.1f;
+  float minimumDetectableDragDistanceSwipedUp = 0.1f;
+  bool completedCast = false;
+  float castingPower = 0;
+  float finalCastingAngle = 0;
+  qe::Vec2 resultingV2;
+  float castingAngleBoundsDegrees = 0;
+  int rodState = 0;
+  int SwipedUpFishCanHookCounter = 0;
+  qe::ObjectRef GUIRodReference;
+  // [0] idle, [1..8] the whip, [9..11] the fight's rod level, up and down.
+  std::vector<qe::SpritePtr> GUIRodSprites;
+  int GUIRodAnimationCounter = 0;
+  int GUIRodAnimationCount = 1;
+
+  // The line and the fight.
+  qe::Vec2 rodNeutralLineOffset, rodUpLineOffset, rodDownLineOffset, rodStraightLineOffset;
+  bool reelingInLine = false;
+  bool downOnFishingRodReelingIn = false;
+  qe::ObjectRef FishOnHook;
+  bool SwipeUpToHook = false;
+  float tension = 50;
+  float fishFatigue = 0;
+  float distanceFromPlayerToBaitInWater = 0;
+  qe::Vec2 resultingV2PlayerToBaitInWater;  // angler − fly, refreshed while the fly is out
+  float distanceFromPlayerToBaitInWaterToBeReeledIn = 0.15f;
+  int flyIndicatorState = 0;  // 0 the dry fly, 1 any other
+};
+
+}  // namespace game

@@ -1,0 +1,207 @@
+// The fishing state machine: every change of fishingState goes through ChangeFishingState,
+// which performs the new state's entry effects; the fly-landing routine; and the per-step
+// spook, hook-swipe and after-netting counters.
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIImage.h"
+#include "game/audio/AudioScript.h"
+#include "game/core/PlayerController.h"
+
+namespace game {
+
+namespace {
+
+void SetActive(const qe::ObjectRef& r, bool active) {
+  if (qe::GameObject* g = r.get()) g->SetActive(active);
+}
+
+void SetImageEnabled(const qe::ObjectRef& r, bool enabled) {
+  if (qe::GameObject* g = r.get())
+    if (auto* image = g->GetComponent<qe::UIImage>()) image->SetEnabled(enabled);
+}
+
+void SetChildImage(const qe::ObjectRef& parent, int child, const std::vector<qe::SpritePtr>& list,
+                   size_t index) {
+  qe::GameObject* p = parent.get();
+  if (!p || child >= p->childCount() || index >= list.size()) return;
+  if (qe::GameObject* c = p->GetChild(child).get())
+    if (auto* image = c->GetComponent<qe::UIImage>()) image->sprite = list[index];
+}
+
+}  // namespace
+
+void PlayerController::ChangeFishingState(int n) {
+  if (AudioScript* a = audio()) {
+    a->StopReelingInSFX();
+    a->StopMendingLineSFX();
+    a->StopFlycastingSFX();
+  }
+  fishingState = n;
+  DelayAfterNettingCounter = 0;
+  if (qe::Animator* a = anim.get()) a->SetInteger("fishingState", n);
+  SwipeUpToHook = false;
+  SetActive(fishingRodButtonReference, false);
+  SetActive(referenceToUpMidDownRod, false);
+  SetActive(referenceToRodGUI, true);
+
+  const bool tutorial = tutorialState > 0;
+  auto hideAim = [this] {
+    SetActive(castingAngleReference, false);
+    SetActive(castingAngleBoundsReference, false);
+    SetActive(AngleConfirmationIconsReference, false);
+  };
+  using namespace fishingStates;
+  if (n == Nothing) {
+    hideAim();
+    SetActive(AngleConfirmationCancel2IconReference, false);
+    SetActive(BaitInWaterReference, false);
+    SetActive(fishingRodButtonReference, true);
+    FishOnHook = {};
+  } else if (n == WaitingToCast1) {
+    if (qe::Rigidbody2D* body = rb.get()) body->SetVelocity({0, 0});
+    SetImageEnabled(tensionBarReference, false);
+    SetImageEnabled(tensionSliderReference, false);
+    SetActive(BaitInWaterReference, false);
+    if (qe::GameObject* fly = BaitInWaterReference.get())
+      if (auto* sr = fly->GetComponent<qe::SpriteRenderer>()) sr->SetEnabled(true);
+    ChangeGUIState(guiStates::Fishing);
+    completedCast = false;
+    baitInSpookMode = false;
+    SetActive(castingAngleReference, true);
+    SetActive(castingAngleBoundsReference, true);
+    if (qe::Animator* a = anim.get()) a->SetInteger("facingDirection", facingDirection);
+    if (tutorial) {
+      facingDirection = facingDirections::Left;
+      if (qe::Animator* a = anim.get()) a->SetInteger("facingDirection", facingDirection);
+    }
+    float angle = 0;
+    switch (facingDirection) {
+      case facingDirections::Up:
+        angle = 90;
+        break;
+      case facingDirections::Down:
+        angle = 270;
+        break;
+      case facingDirections::Left:
+        angle = 180;
+        break;
+      case facingDirections::Right:
+        angle = 0;
+        break;
+    }
+    SetCastingBoundsAngle(angle);
+    SetCastingAngle(true, angle);
+    SetActive(AngleConfirmationIconsReference, true);
+    SetActive(AngleConfirmationCancel2IconReference, false);
+    SetActive(referenceCancelAiming, !tutorial);
+    finalCastingAngleConfirmed = false;
+  } else if (n == WaitingToActuallyCast) {
+    hideAim();
+    SetActive(AngleConfirmationCancel2IconReference, !tutorial);
+    finalCastingAngleConfirmed = true;
+    tension = 50;
+    fishFatigue = 0;
+  } else if (n == InitiateCastingFrames2) {
+    hideAim();
+    SetActive(AngleConfirmationCancel2IconReference, false);
+    finalCastingAngleConfirmed = true;
+  } else if (n == CastingFrames3) {
+    hideAim();
+    SetActive(AngleConfirmationCancel2IconReference, false);
+  } else if (n == WaitingToBite4) {
+    SetActive(BaitInWaterReference, true);
+    hideAim();
+    SetActive(AngleConfirmationCancel2IconReference, false);
+    reelingInLine = false;
+    downOnFishingRodReelingIn = false;
+    SetActive(fishingRodButtonReference, true);
+    for (int i = 0; i < 3; ++i)
+      SetChildImage(referenceToUpMidDownRod, i + 1, UpMidDownRodSprites, i);
+  } else if (n == DefaultPose5 || n == RodUp6 || n == RodDown7) {
+    SetActive(BaitInWaterReference, true);
+    hideAim();
+    SetActive(fishingRodButtonReference, false);
+    SetActive(referenceToUpMidDownRod, true);
+    SetActive(referenceToRodGUI, false);
+  } else if (n == Netting8) {
+    SetImageEnabled(tensionBarReference, false);
+    SetImageEnabled(tensionSliderReference, false);
+    SetActive(BaitInWaterReference, false);
+    hideAim();
+  } else {
+    hideAim();
+  }
+}
+
+void PlayerController::FailedCast() {
+  ChangeFishingState(fishingStates::WaitingToActuallyCast);
+}
+
+void PlayerController::ResetFishingGame() {
+  tension = 50;
+  fishFatigue = 0;
+}
+
+void PlayerController::CloseTensionBar() {
+  SetImageEnabled(tensionBarReference, false);
+  SetImageEnabled(tensionSliderReference, false);
+}
+
+void PlayerController::StartSetBaitInWaterAfterDelay() {
+  SetBaitInWaterAfterDelay(0.2f);
+}
+
+void PlayerController::SetBaitInWaterAfterDelay(float waitTime) {
+  SetActive(fishingLineObj, false);
+  qe::Ref<qe::Component> self = baseRef();
+  engine().timers().After(self, waitTime, [self] {
+    auto* hub = static_cast<PlayerController*>(self.get());
+    if (!hub) return;
+    const qe::Vec2 at = hub->transform().position().xy();
+    qe::Vec2 L = at + hub->resultingV2 * hub->castingPower;
+    if (hub->tutorialState > 0) L = {3.26f, 3.946f};
+    if (hub->CheckIfPositionV2HasWater(L, 0.05f)) {
+      if (qe::GameObject* fly = hub->BaitInWaterReference.get()) {
+        if (auto* body = fly->GetComponent<qe::Rigidbody2D>())
+          body->SetPosition(L);
+        else
+          fly->transform().setPosition(qe::Vec3{L, 0});
+      }
+      hub->ChangeFishingState(fishingStates::WaitingToBite4);
+      hub->baitInSpookMode = true;
+      hub->delayAfterFinishedCastingCounter = 0;
+      hub->baitInSpookModeCounter = 0;
+      SetActive(hub->fishingLineObj, true);
+      hub->distanceFromPlayerToBaitInWater = std::hypot(at.x - L.x, at.y - L.y);
+    } else {
+      hub->completedCast = false;
+      hub->ChangeGUIState(guiStates::Fishing);
+      hub->ChangeFishingState(fishingStates::WaitingToCast1);
+      hub->SetTextPhrasesState(30);
+    }
+    hub->engine().timers().StopAll(self);
+    hub->pendingInfoTexts.clear();
+  });
+}
+
+void PlayerController::SpookAndSwipeStep() {
+  if (fishingState == fishingStates::WaitingToBite4 && baitInSpookModeCounter > 120)
+    baitInSpookMode = false;
+  baitInSpookModeCounter += 1;
+  SwipedUpFishCanHookCounter += 1;
+}
+
+void PlayerController::DelayAfterNettingStep() {
+  if (fishingState != fishingStates::DelayAfterNetting9) return;
+  DelayAfterNettingCounter += 1;
+  if (DelayAfterNettingCounter >= DelayAfterNettingCounterLength) {
+    ChangeFishingState(fishingStates::CaughtFishScreen);
+    ChangeGUIState(guiStates::CaughtFishScreen);
+    DelayAfterNettingCounter = 0;
+  }
+}
+
+}  // namespace game
