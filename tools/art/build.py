@@ -1,12 +1,12 @@
 """Writes the tiles, props, angler and the two finished maps.
 
-    python3 assets/art/generator/build.py [ASSET_DIR]
+    python3 tools/art/build.py [ASSET_DIR]
 
 The .pxl and map files it writes are the game's sources of truth; this script is how they
 were made and how to remake them after changing a shape, a ramp or a map layout."""
 import json, math, os, random, sys
 sys.path.insert(0, os.path.dirname(__file__))
-import art, terrain, props, angler
+import art, terrain, props, angler, angler_fishing, fly
 from mapgen import *
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -407,14 +407,35 @@ def main():
 
     # The angler.
     art.write_pxl(pxl_path('art/angler/angler.pxl'),
-                  'The angler, 16 x 24, idle and walking in the four facings; pivot at the feet.',
-                  angler.frames())
+                  'The angler, 16 x 24, idle and walking in the four facings; pivot at the feet.\n'
+                  'Fishing poses with the rod and net: 64 x 64 with the same feet at pivot 32 9\n'
+                  '(tools/art/angler_fishing.py).',
+                  angler.frames() + angler_fishing.frames())
     write_angler_controller(pxl_path('art/angler/angler.controller.json'))
+
+    # The fly on the water.
+    art.write_pxl(pxl_path('art/fishing/fly.pxl'),
+                  'The fly on the water: the dry fly floating, a wet fly just under the surface\n'
+                  'and the splash of landing; pivot at the fly (tools/art/fly.py).', fly.frames())
+    fly.write_controller(pxl_path('art/fishing/fly.controller.json'))
 
 
 def write_angler_controller(path):
+    """Idle and walk as before, taken only while fishingState is 0, and the fishing poses.
+
+    Hooks attach by state name: "Cast Start <F>" (left: the first cast frame is over),
+    "Cast Release <F>" (entered: the fly leaves the rod), "After Cast <F>" (left: the cast is
+    complete) and "Netting <F>" (left), F one of Up, Down, Left, Right. The names are listed
+    in docs/art-guide.md (the controller format has no comments)."""
     facings = [(0, 'up'), (1, 'down'), (2, 'left'), (3, 'right')]
     states, transitions = [], []
+
+    def cond(param, value, op=None):
+        c = {"param": param, "value": value}
+        if op:
+            c["op"] = op
+        return c
+
     for n, f in facings:
         states.append({"name": f"Idle {f.capitalize()}", "sheet": "angler.pxl",
                        "frames": [f"idle_{f}_0", f"idle_{f}_1"], "durations": [1.2, 0.5], "loop": True})
@@ -422,10 +443,63 @@ def write_angler_controller(path):
                        "frames": [f"walk_{f}_{k}" for k in range(4)], "frameDuration": 0.13, "loop": True})
     for n, f in facings:
         F = f.capitalize()
+        # (state, frames, durations, loop); the sheet's frames are <pose>_<facing>_<k>.
+        for name, pose, durations, loop in (
+                ("Ready", "ready", [1.0], True),
+                ("Whip", "whip", [0.09, 0.07, 0.09, 0.07], True),
+                ("Cast Start", "caststart", [0.1, 0.15], False),
+                ("Cast Release", "release", [0.08, 0.12], False),
+                ("After Cast", "aftercast", [0.15, 0.15], False),
+                ("Waiting", "wait", [0.9, 0.7], True),
+                ("Fight Level", "fightlevel", [0.12, 0.12], True),
+                ("Fight Up", "fightup", [0.1, 0.1], True),
+                ("Fight Down", "fightdown", [0.14, 0.14], True),
+                ("Netting", "net", [0.2, 0.2, 0.2, 0.2], False),
+                ("Caught", "caught", [0.5, 0.5], True)):
+            states.append({"name": f"{name} {F}", "sheet": "angler.pxl",
+                           "frames": [f"{pose}_{f}_{k}" for k in range(len(durations))],
+                           "durations": durations, "loop": loop})
+    for n, f in facings:
+        F = f.capitalize()
+        facing = cond("facingDirection", n)
+        idle = cond("fishingState", 0)
         transitions.append({"from": "any", "to": f"Walk {F}", "conditions": [
-            {"param": "isWalking", "value": True}, {"param": "facingDirection", "value": n}]})
+            cond("isWalking", True), facing, idle]})
         transitions.append({"from": "any", "to": f"Idle {F}", "conditions": [
-            {"param": "isWalking", "value": False}, {"param": "facingDirection", "value": n}]})
+            cond("isWalking", False), facing, idle]})
+        # Any-state poses: each follows fishingState (and facing) at once. 12 has none, so the
+        # cast chain below plays through by exit time.
+        for to, conds in (
+                ("Ready", [cond("fishingState", 10)]),
+                ("Whip", [cond("fishingState", 20), cond("completedCast", False), cond("swiping", True)]),
+                ("Ready", [cond("fishingState", 20), cond("completedCast", False), cond("swiping", False)]),
+                ("Waiting", [cond("fishingState", 13)]),
+                ("Waiting", [cond("fishingState", 21)]),
+                # 14 and 16 are never asked for; they take the pose of the rod like 15.
+                ("Fight Level", [cond("fishingState", 13, ">"), cond("fishingState", 17, "<"), cond("rodState", 0)]),
+                ("Fight Up", [cond("fishingState", 13, ">"), cond("fishingState", 17, "<"), cond("rodState", 1)]),
+                ("Fight Down", [cond("fishingState", 13, ">"), cond("fishingState", 17, "<"), cond("rodState", 2)]),
+                ("Caught", [cond("fishingState", 17, ">"), cond("fishingState", 20, "<")])):
+            transitions.append({"from": "any", "to": f"{to} {F}", "conditions": [facing] + conds})
+    for n, f in facings:
+        F = f.capitalize()
+        # The cast: from the ready or whipping pose once the cast is confirmed (or the game
+        # already moved on to 12), then through by exit time to the waiting pose.
+        for src in ("Ready", "Whip"):
+            transitions.append({"from": f"{src} {F}", "to": f"Cast Start {F}", "conditions": [
+                cond("fishingState", 20), cond("completedCast", True)]})
+            transitions.append({"from": f"{src} {F}", "to": f"Cast Start {F}", "conditions": [
+                cond("fishingState", 12)]})
+        transitions.append({"from": f"Cast Start {F}", "to": f"Cast Release {F}", "exitTime": True})
+        transitions.append({"from": f"Cast Release {F}", "to": f"After Cast {F}", "exitTime": True})
+        transitions.append({"from": f"After Cast {F}", "to": f"Waiting {F}", "exitTime": True})
+        transitions.append({"from": f"Netting {F}", "to": f"Caught {F}", "exitTime": True})
+        # Netting is entered from the other poses only, so it plays once even if fishingState
+        # is still 17 when it ends.
+        for src in ("Idle", "Walk", "Ready", "Whip", "Cast Start", "Cast Release", "After Cast",
+                    "Waiting", "Fight Level", "Fight Up", "Fight Down"):
+            transitions.append({"from": f"{src} {F}", "to": f"Netting {F}",
+                                "conditions": [cond("fishingState", 17)]})
     doc = {"parameters": [{"name": "facingDirection", "type": "int", "default": 1},
                           {"name": "isWalking", "type": "bool"},
                           {"name": "fishingState", "type": "int", "default": 0},
@@ -434,7 +508,24 @@ def write_angler_controller(path):
                           {"name": "completedCast", "type": "bool"}],
            "defaultState": "Idle Down", "states": states, "transitions": transitions}
     with open(path, 'w') as fh:
-        fh.write(dump(doc) + '\n')
+        fh.write(dump_controller(doc) + '\n')
+
+
+def dump_controller(doc):
+    """One state, transition or parameter per line: the file is long and read by people."""
+    lines = ['{']
+    keys = list(doc)
+    for i, k in enumerate(keys):
+        sep = ',' if i + 1 < len(keys) else ''
+        v = doc[k]
+        if isinstance(v, list):
+            lines.append(f' {json.dumps(k)}: [')
+            lines.extend(f'  {json.dumps(e)}' + (',' if j + 1 < len(v) else '') for j, e in enumerate(v))
+            lines.append(' ]' + sep)
+        else:
+            lines.append(f' {json.dumps(k)}: {json.dumps(v)}' + sep)
+    lines.append('}')
+    return '\n'.join(lines)
 
 
 def dump(doc):
