@@ -180,7 +180,7 @@ NETS = {
               ((4, 16), (9, 27))],
     'up': [((-7, 10), (-12, 26)), ((-7, 10), (-12, 21)), ((-7, 11), (-11, 16)), ((-7, 12), (-10, 13)),
            ((-7, 15), (-11, 28))],
-    'down': [((7, 7), (10, -6)), ((7, 8), (10, -3)), ((7, 9), (10, 2)), ((6, 11), (9, 8)),
+    'down': [((7, 7), (10, -5)), ((7, 8), (10, -3)), ((7, 9), (10, 2)), ((6, 11), (9, 8)),
              ((6, 15), (10, 27))],
 }
 
@@ -214,7 +214,7 @@ def draw_net(img, hand, hoop, fish):
     return inside
 
 
-def pose(facing, rod, body_variant=None, net=None, fish=False, rod_behind=False):
+def pose(facing, rod, body_variant=None, net=None, fish=False, rod_behind=False, behind_head=False):
     """One frame. rod: (hand, tip, bend) or None. net: (hand, hoop) or None."""
     make, rod_off, net_off, rod_elbow, net_elbow = FACINGS[facing]
     body = body_variant or make()
@@ -237,8 +237,11 @@ def pose(facing, rod, body_variant=None, net=None, fish=False, rod_behind=False)
         if get(img, x, y) == '.' and (x + y) % 2 == 0:
             put(img, x, y, '4' if k % 3 else 'R')
     if rod:
+        hx, hy = rod[0]
         for x, y, c in rod_pixels(*rod):
-            if not rod_behind or get(img, x, y) == '.':
+            # Swung back past the head, the blank goes behind the hat; the grip stays in hand.
+            near_hand = behind_head and abs(x - hx) <= 2 and abs(y - hy) <= 2
+            if not (rod_behind or behind_head) or near_hand or get(img, x, y) == '.':
                 put(img, x, y, c)
         if not rod_behind:
             draw_fist(img, rod[0])
@@ -254,10 +257,11 @@ def facing_frames(facing):
     f = {}
     base = FACINGS[facing][0]()
     f['ready_0'] = pose(facing, P['ready'])
+    side = facing == 'right'
     for k, key in enumerate(('back', 'over', 'fore', 'over')):
-        f[f'whip_{k}'] = pose(facing, P[key])
-    f['caststart_0'] = pose(facing, P['over'])
-    f['caststart_1'] = pose(facing, P['back'])
+        f[f'whip_{k}'] = pose(facing, P[key], behind_head=side and key != 'fore')
+    f['caststart_0'] = pose(facing, P['over'], behind_head=side)
+    f['caststart_1'] = pose(facing, P['back'], behind_head=side)
     f['release_0'] = pose(facing, P['fore'])
     f['release_1'] = pose(facing, P['release'])
     f['aftercast_0'] = pose(facing, P['low'])

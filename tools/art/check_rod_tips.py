@@ -35,7 +35,8 @@ def read_pxl(path):
         if line.startswith('frame '):
             if name:
                 frames[name] = rows
-            name, rows = line.split()[1], []
+            # The pivot is part of the frame: a stale one would move the tip as surely.
+            name, rows = line.split()[1], [line.split('pivot')[-1].split() if 'pivot' in line else None]
         elif name and line and not line.startswith('#'):
             rows.append(line)
     if name:
@@ -60,8 +61,8 @@ def faults():
                     out.append(f'{name}: tip at ({tip[0]:.1f}, {tip[1]:.1f}) px, the line starts at '
                                f'({wx * 100:.1f}, {wy * 100:.1f})')
     committed = read_pxl(PXL)
-    for name, img, _ in af.frames():
-        if committed.get(name) != img.rows():
+    for name, img, pv in af.frames():
+        if committed.get(name) != [[str(v) for v in pv]] + img.rows():
             out.append(f'{name}: angler.pxl differs from the generator (run tools/art/build.py)')
     return out
 
