@@ -46,6 +46,9 @@ PALETTE = [
     ("y", "#e8d8a8"),  # cloud shade
     ("x", "#ffffff"),  # white
     ("q", "#2b1d2e99"),  # outline, see-through
+    ("v", "#fff6ded0"),  # aim marks: parchment light, see-through
+    ("u", "#fff6de70"),  # aim cone edges
+    ("j", "#fff6de1c"),  # aim cone fill
 ]
 
 
@@ -769,6 +772,236 @@ def recolour(rows, mapping):
     return ["".join(mapping.get(ch, ch) for ch in r) for r in rows]
 
 
+# --- Fishing controls -------------------------------------------------------------------
+
+
+def thick_point(g, x, y, r, c):
+    for yy in range(int(y - r) - 1, int(y + r) + 2):
+        for xx in range(int(x - r) - 1, int(x + r) + 2):
+            if (xx + 0.5 - x) ** 2 + (yy + 0.5 - y) ** 2 <= r * r:
+                g.set(xx, yy, c)
+
+
+def rod_curve(x0, y0, angle, bend, length, steps=60):
+    """Points along a rod from its butt at (x0, y0): it leaves at angle (degrees, 0 to the
+    right, 90 straight up) and turns by bend (degrees) towards the tip, as a loaded rod does."""
+    pts = []
+    x, y = x0, y0
+    seg = length / steps
+    for i in range(steps + 1):
+        t = i / steps
+        a = math.radians(angle + bend * t * t)
+        pts.append((x, y, t))
+        x += math.cos(a) * seg
+        y -= math.sin(a) * seg
+    return pts
+
+
+def rod_icon(angle, bend, line=None, size=40):
+    """The fly rod seen from the side: cork grip and reel at the butt, a blank thinning to
+    the tip, and the line from the tip (hanging slack, or taut to the water)."""
+    g = Grid(size, size)
+    x0, y0 = 9.5, size - 9.5
+    pts = rod_curve(x0, y0, angle, bend, 31)
+    tip = pts[-1]
+    if line == "slack":
+        tx, ty = tip[0], tip[1]
+        for k in range(1, 14):
+            g.set(int(tx + k * 0.35), int(ty + k), "C")
+    elif line == "taut":
+        tx, ty = tip[0], tip[1]
+        ex, ey = size - 1, size - 4
+        n = int(max(abs(ex - tx), abs(ey - ty))) + 1
+        for k in range(n + 1):
+            g.set(int(tx + (ex - tx) * k / n), int(ty + (ey - ty) * k / n), "C")
+    for x, y, t in pts:
+        thick_point(g, x, y, 1.5 if t < 0.45 else 1.0 if t < 0.8 else 0.6, "D" if t < 0.2 else "d")
+    for x, y, t in pts:
+        if t < 0.2:
+            thick_point(g, x, y, 1.6, "t")
+    thick_point(g, x0 + 1, y0 + 2, 3.2, "k")
+    thick_point(g, x0 + 0.5, y0 + 1.5, 1.6, "K")
+    g.set(int(tip[0]), int(tip[1]), "F")
+    g.outline("o", of="DdtkKF")
+    return g
+
+
+# [0] at rest; [1..8] the whip, back and forth with the blank bending against the stroke;
+# [9] level, [10] up and [11] down with a fish on.
+ROD_FRAMES = [
+    ("rod_rest", 50, 0, "slack"),
+    ("rod_whip_1", 66, -8, None),
+    ("rod_whip_2", 84, -20, None),
+    ("rod_whip_3", 100, -28, None),
+    ("rod_whip_4", 92, 10, None),
+    ("rod_whip_5", 70, 26, None),
+    ("rod_whip_6", 44, 30, None),
+    ("rod_whip_7", 24, 14, None),
+    ("rod_whip_8", 38, -10, None),
+    ("rod_level", 12, -22, "taut"),
+    ("rod_up", 78, -70, "taut"),
+    ("rod_down", -14, -12, "taut"),
+]
+
+
+def round_button(pressed):
+    """The round rod button: a wood ring around a parchment face, 44 pixels across."""
+    n = 44
+    g = Grid(n, n)
+    c = n / 2
+    dy = 1 if pressed else 0
+    g.disc(c, c + 1, 21, "D")
+    g.disc(c, c + dy, 21, "d")
+    g.disc(c - 0.5, c - 0.5 + dy, 19.5, "t")
+    g.disc(c, c + dy, 19, "d")
+    g.disc(c, c + dy, 16.5, "A" if pressed else "a")
+    g.disc(c - 1, c - 1 + dy, 15, "A" if pressed else "e")
+    g.disc(c, c + dy, 14.5, "A" if pressed else "a")
+    g.outline("o")
+    rod = rod_icon(52, -14, "slack", size=32)
+    g.stamp(rod.rows(), 7, 5 + dy)
+    return g
+
+
+def band_tile(kind, lit):
+    """One band of the rod-position strip: up, level or down, plain or lit."""
+    fill, light, shade, mark = ("F", "e", "f", "o") if lit else ("k", "K", "m", "a")
+    g = rounded_box(28, 56, fill, light, shade, radius=3)
+    cx = 14
+    if kind == "level":
+        g.rect(6, 26, 21, 29, mark)
+        for k in range(4):
+            g.rect(6 - k, 27 - k, 6 - k, 28 + k, mark)
+            g.rect(21 + k, 27 - k, 21 + k, 28 + k, mark)
+    else:
+        sign = 1 if kind == "up" else -1
+        for chevron in (0, 12):
+            base = 28 + sign * (chevron - 8)
+            for k in range(8):
+                y = base - sign * k
+                g.rect(cx - 1 - (7 - k), y, cx - 1 - (7 - k) + 2, y, mark)
+                g.rect(cx + (7 - k) - 2, y, cx + (7 - k), y, mark)
+    return g
+
+
+def tension_bar():
+    """The fight's tension gauge, 200 x 16: green in the middle band, amber towards the ends,
+    red at both ends."""
+    w, h = 200, 16
+    g = rounded_box(w, h, "G", "l", "g", radius=3)
+    for x in range(1, w - 1):
+        f = x / (w - 1)
+        if f < 0.1 or f > 0.9:
+            fill, light, shade = "r", "R", "r"
+        elif f < 0.35 or f > 0.65:
+            fill, light, shade = "f", "F", "f"
+        else:
+            continue
+        for y in range(1, h - 1):
+            cur = g.get(x, y)
+            if cur in (".", "o"):
+                continue
+            g.set(x, y, {"G": fill, "l": light, "g": shade}.get(cur, fill))
+    for f in (0.1, 0.35, 0.5, 0.65, 0.9):
+        x = int(round(f * (w - 1)))
+        g.rect(x, 1, x, 3, "o")
+        g.rect(x, h - 4, x, h - 2, "o")
+    return g
+
+
+def tension_slider():
+    """The marker that rides the gauge: a parchment post with points above and below."""
+    g = Grid(10, 26)
+    g.rect(3, 3, 6, 22, "a")
+    g.rect(3, 3, 3, 22, "e")
+    g.rect(6, 3, 6, 22, "A")
+    for k in range(3):
+        g.rect(1 + k, k, 8 - k, k, "a")
+        g.rect(1 + k, 25 - k, 8 - k, 25 - k, "a")
+    g.outline("o")
+    return g
+
+
+def aim_arrow():
+    """The aim: a dotted line from the angler along +y ending in an arrowhead, 54 long."""
+    w, h = 13, 54
+    g = Grid(w, h)
+    cx = w // 2
+    # The dots start clear of the angler's body so the arrow never hides the angler.
+    for y in range(12, h - 16):
+        if (h - 16 - y) % 5 < 3:
+            g.rect(cx - 1, y, cx, y, "v")
+    for k in range(7):
+        g.rect(cx - 1 - k, 2 + k, cx + k, 2 + k, "v")
+    g.rect(cx - 2, 9, cx + 1, 11, "v")
+    g.outline("q")
+    return g
+
+
+def aim_cone():
+    """The aim cone: a faint 90-degree wedge around +y, 70 pixels in radius, with its two
+    edges and a soft arc."""
+    r = 70
+    half = int(math.ceil(r * math.sin(math.radians(45)))) + 2
+    w, h = 2 * half + 1, r + 3
+    g = Grid(w, h)
+    ox, oy = half + 0.5, h - 0.5
+    for y in range(h):
+        for x in range(w):
+            dx, dy = x + 0.5 - ox, oy - (y + 0.5)
+            d = math.hypot(dx, dy)
+            if d < 12 or dy <= 0:
+                continue
+            a = math.degrees(math.atan2(abs(dx), dy))
+            if a > 45.5 or d > r + 0.5:
+                continue
+            edge = a > 44.2 and (int(d) % 6 < 4)
+            arc = d > r - 1.5
+            if edge or arc:
+                g.set(x, y, "u")
+            elif d > 24:  # no veil over the angler
+                g.set(x, y, "j")
+    return g, (half, 0)
+
+
+# 16x16, like the icons: the tick on the confirm-aim button.
+CHECK_ICON = [
+    "................",
+    "................",
+    ".............oo.",
+    "............oeao",
+    "...........oeaao",
+    "..........oeaao.",
+    ".oo......oeaao..",
+    "oeao....oeaao...",
+    "oaaao..oeaao....",
+    ".oaaaooeaao.....",
+    "..oaaaeaao......",
+    "...oaaaao.......",
+    "....oaao........",
+    ".....oo.........",
+    "................",
+    "................",
+]
+
+
+def fishing_frames():
+    frames = [("check", CHECK_ICON, None),("rod_button", round_button(False).rows(), None),
+              ("rod_button_pressed", round_button(True).rows(), None)]
+    for name, angle, bend, line in ROD_FRAMES:
+        frames.append((name, rod_icon(angle, bend, line).rows(), None))
+    for kind in ("down", "level", "up"):
+        frames.append((f"band_{kind}", band_tile(kind, False).rows(), None))
+    for kind in ("down", "level", "up"):
+        frames.append((f"band_{kind}_lit", band_tile(kind, True).rows(), None))
+    frames.append(("tension_bar", tension_bar().rows(), None))
+    frames.append(("tension_slider", tension_slider().rows(), None))
+    frames.append(("aim_arrow", aim_arrow().rows(), (6, 0)))
+    cone, pivot = aim_cone()
+    frames.append(("aim_cone", cone.rows(), pivot))
+    return frames
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
     frames = [
@@ -801,6 +1034,11 @@ def main():
     title = [(f"backdrop_{i}", backdrop(i).rows(), None) for i in range(6)]
     title.append(("clouds_0", clouds().rows(), None))
     write("title.pxl", title, "The title backdrop (still frame and shimmer loop) and its clouds.")
+    write(
+        "fishing.pxl",
+        fishing_frames(),
+        "The fishing controls: the round rod button, the rod icons (rest, whip, level, up, down), the rod-position bands, the tension gauge and its marker, and the world's aim arrow and cone.",
+    )
 
 
 if __name__ == "__main__":

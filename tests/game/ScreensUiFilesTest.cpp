@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventTrigger.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/core/GameSetup.h"
@@ -33,14 +34,8 @@ namespace gs = game::guiStates;
 
 // Controls whose methods arrive with screens and subsystems still to come.
 const std::set<std::string> kLaterMethods = {
-    "ToggleMutedAudio",
-    "ToggleMutedVibration",
-    "ClickOnFishingRodButton",
-    "NextTutorialSlide",
-    "PreviousTutorialSlide",
-    "EquipTackle",
-    "ReleaseFish",
-    "KeepFish",
+    "ToggleMutedAudio", "ToggleMutedVibration", "NextTutorialSlide", "PreviousTutorialSlide",
+    "EquipTackle",      "ReleaseFish",          "KeepFish",
 };
 
 struct Game {
@@ -199,11 +194,18 @@ struct Screen {
   int state;
 };
 const Screen kScreens[] = {
-    {"title", gs::TitleScreen},     {"map", gs::SelectMapScreen},
-    {"hud", gs::Playing},           {"tackle", gs::TackleBoxScreen},
-    {"shop", gs::ShopScreen},       {"trophy", gs::TrophyRoomScreen},
-    {"credits", gs::CreditsScreen}, {"hints", gs::HintsScreen},
-    {"slides", gs::TutorialScreen}, {"caught", gs::CaughtFishScreen},
+    {"title", gs::TitleScreen},
+    {"map", gs::SelectMapScreen},
+    {"hud", gs::Playing},
+    {"tackle", gs::TackleBoxScreen},
+    {"shop", gs::ShopScreen},
+    {"trophy", gs::TrophyRoomScreen},
+    {"credits", gs::CreditsScreen},
+    {"hints", gs::HintsScreen},
+    {"slides", gs::TutorialScreen},
+    {"caught", gs::CaughtFishScreen},
+    // Last: the fishing screen with every fishing control shown at once.
+    {"fishing", gs::Fishing},
 };
 
 void Show(Game& g, const Shape& shape, int state, bool agreed) {
@@ -223,6 +225,13 @@ void Show(Game& g, const Shape& shape, int state, bool agreed) {
   h.referenceToJoystickIcon->SetActive(phone);
   h.referenceToPCJoystickIcon->SetActive(!phone);
   h.referenceQuitTutorialButton->SetActive(state == gs::TutorialScreen);
+  h.PlayerInRangeOfWater = true;
+  const bool fishing = state == gs::Fishing;
+  for (qe::ObjectRef r :
+       {h.fishingRodButtonReference, h.referenceToRodGUI, h.referenceToUpMidDownRod,
+        h.AngleConfirmationIconsReference, h.referenceCancelAiming,
+        h.AngleConfirmationCancel2IconReference, h.tensionBarReference})
+    r->SetActive(fishing || (r == h.fishingRodButtonReference && state == gs::Playing));
 }
 
 TEST(ScreensUiFiles, EveryControlIsOnScreenInEveryShape) {
@@ -243,6 +252,20 @@ TEST(ScreensUiFiles, EveryControlIsOnScreenInEveryShape) {
         EXPECT_TRUE(inside) << shape.name << " " << screen.name << ": " << o.name() << " at ("
                             << r.x << ", " << r.y << ") " << r.w << " x " << r.h
                             << " on a canvas of " << size.x << " x " << size.y;
+      });
+      // Walking and fishing, the middle of the screen from the bottom edge to a little above
+      // the centre stays clear: the camera keeps the angler there, near a map's edge too.
+      if (screen.state != gs::Playing && screen.state != gs::Fishing) continue;
+      const qe::Rect angler{size.x / 2 - 60, 0, 120, size.y / 2 + 60};
+      ForSubtree(*g.canvas, [&](qe::GameObject& o) {
+        if (!o.activeInHierarchy() || !o.GetComponent<qe::RectTransform>() ||
+            !(o.GetComponent<qe::UIImage>() || o.GetComponent<qe::UIText>()))
+          return;
+        qe::Rect r = o.GetComponent<qe::RectTransform>()->CanvasRect();
+        bool clear = r.x + r.w <= angler.x || r.x >= angler.x + angler.w || r.y + r.h <= angler.y ||
+                     r.y >= angler.y + angler.h;
+        EXPECT_TRUE(clear) << shape.name << " " << screen.name << ": " << o.name()
+                           << " covers the angler";
       });
     }
   }

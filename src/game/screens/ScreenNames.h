@@ -32,9 +32,10 @@ inline constexpr const char* kMapButtonLockName = "Lock";
 
 // The interface files under the asset root, in loading order (later files draw on top). The
 // first holds the canvas "UI Canvas"; the others are loaded under it.
-inline constexpr std::array<const char*, 6> kScreenFiles{{
+inline constexpr std::array<const char*, 7> kScreenFiles{{
     "ui/canvas.json",
     "ui/hud.json",
+    "ui/fishing.json",
     "ui/title.json",
     "ui/select_map.json",
     "ui/menus.json",
