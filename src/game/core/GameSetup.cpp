@@ -13,6 +13,7 @@
 #include "game/core/Layers.h"
 #include "game/core/PlayerController.h"
 #include "game/fish/FishComponents.h"
+#include "game/fishing/FishingComponents.h"
 #include "game/screens/ScreensSetup.h"
 #include "game/world/WorldComponents.h"
 #include "game/world/WorldSetup.h"
@@ -52,6 +53,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
   RegisterFishComponents();
   RegisterPresentationComponents();
   RegisterAudioComponents();
+  RegisterFishingComponents();
   layers::ApplyCollisionMatrix(engine.physics());
 
   try {

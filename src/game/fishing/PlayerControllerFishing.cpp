@@ -57,6 +57,8 @@ void PlayerController::ChangeFishingState(int n) {
   if (n == Nothing) {
     hideAim();
     SetActive(AngleConfirmationCancel2IconReference, false);
+    // The put-the-rod-away control goes with the rod, or it would linger over the walk.
+    SetActive(referenceCancelAiming, false);
     SetActive(BaitInWaterReference, false);
     SetActive(fishingRodButtonReference, true);
     FishOnHook = {};

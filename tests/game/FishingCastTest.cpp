@@ -1,0 +1,197 @@
+// Casting on the real game: the rod button and Space, the aim's fold, strokes and cast
+// power, a cast into the water and onto land, reeling the empty line back, and a delayed
+// remark that falls due while the fly is in the air.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "game/core/GameSetup.h"
+#include "game/core/PlayerController.h"
+#include "game/fishing/CastingCone.h"
+
+namespace {
+
+using game::PlayerController;
+namespace fs = game::fishingStates;
+namespace gs = game::guiStates;
+
+// Forest Pond with the angler on the south shore: water starts about 0.4 north of it.
+struct Shore {
+  std::unique_ptr<qe::Engine> engine;
+  PlayerController* hub = nullptr;
+
+  explicit Shore(qe::Vec2 at = {3.0f, 1.4f}) {
+    qe::EngineConfig c;
+    c.headless = true;
+    c.seed = 3;
+    c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
+    engine = std::make_unique<qe::Engine>(c);
+    std::string error;
+    EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
+    hub = game::FindHubComponent(*engine);
+    hub->agreedToPrivacyPolicyAndTermsOfService = true;
+    hub->completedTutorial = true;
+    hub->exp = 1000;
+    hub->clickDelay = 100;
+    hub->SwitchToLevel("Forest Pond");
+    hub->rb->SetPosition(at);
+    Steps(30);
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine->StepOnce();
+  }
+  void TapSpace() {
+    hub->clickDelay = 100;
+    engine->input().KeyEvent(qe::Key::Space, true);
+    Steps(1);
+    engine->input().KeyEvent(qe::Key::Space, false);
+    Steps(1);
+  }
+  // Whips with `strokes` moves of 0.2 world units along y, starting with a move down.
+  void Whip(int strokes, bool releaseAtEnd = true) {
+    qe::Vec3 p = hub->transform().position();
+    hub->HandleTouch(p, 0);
+    for (int i = 0; i < strokes; ++i) {
+      p.y += (i % 2 == 0) ? -0.2f : 0.2f;
+      hub->HandleTouch(p, 1);
+    }
+    if (releaseAtEnd) hub->HandleTouch(p, 3);
+  }
+};
+
+TEST(FishingCast, TheRodButtonStartsAimingOnlyAtTheWater) {
+  Shore away({3.0f, 0.6f});
+  away.hub->ClickOnFishingRodButton();
+  EXPECT_EQ(away.hub->fishingState, fs::Nothing);
+  EXPECT_EQ(away.hub->textPhrasesState, 240);
+
+  Shore s;
+  s.TapSpace();
+  EXPECT_EQ(s.hub->fishingState, fs::WaitingToCast1);
+  EXPECT_EQ(s.hub->guiState, gs::Fishing);
+  EXPECT_FLOAT_EQ(s.hub->castingAngleBoundsDegrees, 90) << "facing up";
+  s.TapSpace();
+  EXPECT_EQ(s.hub->fishingState, fs::WaitingToActuallyCast);
+  EXPECT_TRUE(s.hub->finalCastingAngleConfirmed);
+}
+
+TEST(FishingCast, TheAimFoldsIntoTheConeOfTheFacing) {
+  struct Case {
+    int facing;
+    float in, out;
+  } cases[] = {
+      {3, 180, 360}, {3, 100, 315}, {3, 30, 30},   {3, 330, 330}, {3, 60, 45},
+      {0, 200, 45},  {0, 90, 90},   {0, 20, 45},   {0, 250, 430}, {0, 320, 135},
+      {1, 300, 300}, {1, 90, 270},  {1, 200, 225}, {1, 160, 315}, {2, 10, 190},
+      {2, 340, 520}, {2, 100, 135}, {2, 60, 225},  {2, 180, 180}, {5, 77, 77},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(game::FoldIntoCone(c.facing, c.in), c.out) << c.facing << " " << c.in;
+
+  // A pointer exactly on the aim's origin has no direction: 0 degrees, folded, never NaN.
+  Shore s;
+  s.TapSpace();
+  s.hub->facingDirection = game::facingDirections::Right;
+  s.hub->cameraReference = {};  // the pointer then stands on the angler
+  s.hub->SetCastingAngle(false, 0);
+  EXPECT_FALSE(std::isnan(s.hub->finalCastingAngle));
+}
+
+TEST(FishingCast, StrokesAlternateBackFirstAndPowerGrowsWithTheRod) {
+  struct Case {
+    int strokes;  // moves, starting with a back stroke for facing up
+    bool medium;
+    int counted;
+    float power;  // < 0: nothing thrown
+  } cases[] = {
+      {3, false, 3, -1},     {4, false, 4, 0.4f},   {6, false, 6, 0.6f},
+      {10, false, 10, 1.0f}, {12, false, 12, 1.0f}, {12, true, 12, 1.2f},
+      {20, true, 20, 2.0f},  {30, false, 30, 1.0f}, {5, false, 5, -1},  // ends on a back stroke
+  };
+  for (const Case& c : cases) {
+    Shore s;
+    s.hub->owned_FlyRodMedium = c.medium;
+    s.TapSpace();
+    s.TapSpace();
+    s.Whip(c.strokes);
+    EXPECT_EQ(s.hub->totalNumberOfSwipesSincePressingDown, c.counted) << c.strokes;
+    EXPECT_EQ(s.hub->completedCast, c.power > 0) << c.strokes;
+    if (c.power > 0) {
+      EXPECT_FLOAT_EQ(s.hub->castingPower, c.power) << c.strokes;
+    }
+  }
+  // Facing left, a move to the right is the back stroke that has to come first.
+  Shore s;
+  s.hub->facingDirection = game::facingDirections::Left;
+  qe::Vec3 p{1, 1, 0};
+  s.hub->HandleTouch(p, 0);
+  for (float dx : {-0.2f, 0.2f, -0.2f, 0.2f, -0.2f}) {
+    p.x += dx;
+    s.hub->HandleTouch(p, 1);
+  }
+  EXPECT_EQ(s.hub->totalNumberOfSwipesSincePressingDown, 4)
+      << "the first forward stroke is not counted";
+  EXPECT_EQ(s.hub->dragState, 10);
+}
+
+TEST(FishingCast, AFlyInTheWaterShowsTheLineAndScaresFishForTwoSeconds) {
+  Shore s;
+  s.TapSpace();
+  s.TapSpace();
+  s.Whip(6);
+  s.Steps(60);
+  ASSERT_EQ(s.hub->fishingState, fs::WaitingToBite4);
+  EXPECT_NEAR(s.hub->distanceFromPlayerToBaitInWater, 0.6f, 1e-3);
+  EXPECT_TRUE(s.hub->fishingLineObj->activeSelf());
+  EXPECT_TRUE(s.hub->baitInSpookMode);
+  s.Steps(130);
+  EXPECT_FALSE(s.hub->baitInSpookMode);
+
+  // Holding the rod button reels the empty line in until the fly is out of the water.
+  s.hub->DownOnFishingRod();
+  const float far = s.hub->distanceFromPlayerToBaitInWater;
+  s.Steps(10);
+  EXPECT_LT(s.hub->distanceFromPlayerToBaitInWater, far);
+  for (int i = 0; i < 600 && s.hub->fishingState == fs::WaitingToBite4; ++i) s.Steps(1);
+  s.hub->UpOnFishingRod();
+  EXPECT_EQ(s.hub->fishingState, fs::WaitingToCast1);
+  EXPECT_EQ(s.hub->guiState, gs::Fishing);
+  EXPECT_FALSE(s.hub->BaitInWaterReference->activeSelf());
+}
+
+TEST(FishingCast, ACastOntoLandSendsTheAnglerBackToAiming) {
+  Shore s;
+  s.hub->facingDirection = game::facingDirections::Down;
+  s.TapSpace();
+  s.TapSpace();
+  qe::Vec3 p = s.hub->transform().position();
+  s.hub->HandleTouch(p, 0);
+  for (int i = 0; i < 6; ++i) {
+    p.y += (i % 2 == 0) ? 0.2f : -0.2f;  // facing down, up is the back stroke
+    s.hub->HandleTouch(p, 1);
+  }
+  s.hub->HandleTouch(p, 3);
+  s.Steps(60);
+  EXPECT_EQ(s.hub->fishingState, fs::WaitingToCast1);
+  EXPECT_EQ(s.hub->textPhrasesState, 30);
+  EXPECT_EQ(s.hub->guiState, gs::Fishing);
+}
+
+TEST(FishingCast, ARemarkDueWhileTheFlyIsInTheAirDoesNotStrandTheCast) {
+  Shore s;
+  s.TapSpace();
+  s.TapSpace();
+  s.Whip(6);
+  // Step until the release hook has started the landing, then let a remark fall due first.
+  for (int i = 0; i < 60 && s.hub->fishingState != fs::CastingFrames3; ++i) s.Steps(1);
+  ASSERT_EQ(s.hub->fishingState, fs::CastingFrames3);
+  for (int i = 0; i < 60 && s.hub->fishingLineObj->activeSelf(); ++i) s.Steps(1);
+  s.hub->InfoTextAfterTime(0.05f, 40);
+  s.Steps(40);
+  EXPECT_EQ(s.hub->fishingState, fs::WaitingToBite4);
+}
+
+}  // namespace
