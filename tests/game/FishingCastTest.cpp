@@ -18,6 +18,12 @@ using game::PlayerController;
 namespace fs = game::fishingStates;
 namespace gs = game::guiStates;
 
+bool Requested(qe::Engine& e, const std::string& name) {
+  for (const qe::SoundRequest& r : e.soundRequests().Take())
+    if (r.name == name) return true;
+  return false;
+}
+
 // Forest Pond with the angler on the south shore: water starts about 0.4 north of it.
 struct Shore {
   std::unique_ptr<qe::Engine> engine;
@@ -144,6 +150,7 @@ TEST(FishingCast, AFlyInTheWaterShowsTheLineAndScaresFishForTwoSeconds) {
   s.Whip(6);
   s.Steps(60);
   ASSERT_EQ(s.hub->fishingState, fs::WaitingToBite4);
+  EXPECT_TRUE(Requested(*s.engine, "Random Small Splash"));
   EXPECT_NEAR(s.hub->distanceFromPlayerToBaitInWater, 0.6f, 1e-3);
   EXPECT_TRUE(s.hub->fishingLineObj->activeSelf());
   EXPECT_TRUE(s.hub->baitInSpookMode);
@@ -178,6 +185,7 @@ TEST(FishingCast, ACastOntoLandSendsTheAnglerBackToAiming) {
   EXPECT_EQ(s.hub->fishingState, fs::WaitingToCast1);
   EXPECT_EQ(s.hub->textPhrasesState, 30);
   EXPECT_EQ(s.hub->guiState, gs::Fishing);
+  EXPECT_TRUE(Requested(*s.engine, "Fly Thud"));
 }
 
 TEST(FishingCast, ARemarkDueWhileTheFlyIsInTheAirDoesNotStrandTheCast) {

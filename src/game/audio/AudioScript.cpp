@@ -62,6 +62,8 @@ constexpr NamedGroup kSoundNames[] = {
     {"Quack13", 43},
     {"Quack14", 44},
     {"Quack15", 45},
+    // Beyond the first 46: the fly dropping short onto land.
+    {"Fly Thud", 46},
 };
 
 struct RandomName {

@@ -24,7 +24,7 @@ constexpr int Camera = 33;
 constexpr int Flycasting = 27;
 constexpr int Reelingin = 31;
 constexpr int MendingLine = 32;
-constexpr int Count = 46;
+constexpr int Count = 47;
 }  // namespace soundGroups
 
 class AudioScript : public qe::ComponentOf<AudioScript> {

@@ -172,6 +172,8 @@ void PlayerController::SetBaitInWaterAfterDelay(float waitTime) {
         else
           fly->transform().setPosition(qe::Vec3{L, 0});
       }
+      // The fly's own splash, where it lands.
+      if (AudioScript* a = hub->audio()) a->PlaySFX("Random Small Splash", qe::Vec3{L, 0}, 0.7f);
       hub->ChangeFishingState(fishingStates::WaitingToBite4);
       hub->baitInSpookMode = true;
       hub->delayAfterFinishedCastingCounter = 0;
@@ -179,6 +181,7 @@ void PlayerController::SetBaitInWaterAfterDelay(float waitTime) {
       SetActive(hub->fishingLineObj, true);
       hub->distanceFromPlayerToBaitInWater = std::hypot(at.x - L.x, at.y - L.y);
     } else {
+      if (AudioScript* a = hub->audio()) a->PlaySFX("Fly Thud", qe::Vec3{L, 0}, 1);
       hub->completedCast = false;
       hub->ChangeGUIState(guiStates::Fishing);
       hub->ChangeFishingState(fishingStates::WaitingToCast1);
