@@ -122,6 +122,8 @@ void PlayerController::CreateFishingLine() {
   l.startColor = qe::Color::From8(255, 235, 4, 255);
   l.endColor = l.startColor;
   l.SetPositions({{0, 0, -1}, {0, 0, -1}});
+  // Among the angler and the props, not under the water's tiles.
+  l.sortingLayer = 10;
   line = qe::MakeRef(l);
   g.AddComponent<PositionRendererSorter>().y_offset = 10;
   g.SetActive(false);
