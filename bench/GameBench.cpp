@@ -66,4 +66,29 @@ void BM_WaterProbe(benchmark::State& state, const char* level) {
 BENCHMARK_CAPTURE(BM_WaterProbe, ForestPond, "Forest Pond");
 BENCHMARK_CAPTURE(BM_WaterProbe, FallsCreek, "Falls Creek");
 
+// The heaviest map with the fly on the water: the fishing sections of the step (the fly, the
+// line's far end, reeling checks, the spook counter) run on top of the map's own work.
+void BM_FishingPhysicsStep(benchmark::State& state) {
+  GameOnMap g("Pine Creek");
+  if (!g.hub) {
+    state.SkipWithError("the game did not load");
+    return;
+  }
+  // The first point of water a short cast from the angler, the way the fly lands.
+  const qe::Vec2 at = g.hub->transform().position().xy();
+  qe::Vec2 water = at;
+  for (float r = 0.3f; r < 3.0f && water == at; r += 0.1f)
+    for (int a = 0; a < 360 && water == at; a += 15) {
+      qe::Vec2 p = at + g.hub->DegreesToV2(static_cast<float>(a)) * r;
+      if (g.hub->CheckIfPositionV2HasWater(p, 0.05f)) water = p;
+    }
+  if (qe::GameObject* fly = g.hub->BaitInWaterReference.get())
+    fly->transform().setPosition({water, 0});
+  g.hub->ChangeGUIState(game::guiStates::Fishing);
+  g.hub->ChangeFishingState(game::fishingStates::WaitingToBite4);
+  g.engine.StepOnce();
+  for (auto _ : state) g.engine.FixedStep();
+}
+BENCHMARK(BM_FishingPhysicsStep);
+
 }  // namespace
