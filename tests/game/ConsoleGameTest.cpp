@@ -3,6 +3,7 @@
 // timed routine the game starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -189,4 +190,53 @@ sounds
   json still = source(line(3), "footsteps-grass");
   EXPECT_EQ(still["paused"], true) << line(3) << " a paused loop keeps its place";
   EXPECT_EQ(line(3)["vibrations"], 0);
+}
+
+// A whole cast as a player makes it, through the binary: Space to aim and to confirm, six
+// mouse strokes, the release, the fly on the water and the line from the rod tip to it.
+TEST(ConsoleGame, ACastFromTheShoreOfForestPond) {
+  std::string script = R"(click "Accept Button"
+set completedTutorial true
+set exp 1000
+set clickDelay 100
+call SwitchToLevel "Forest Pond"
+step 5
+move Player 3.0 1.4
+step 30
+key down Space
+step 1
+key up Space
+step 20
+key down Space
+step 1
+key up Space
+mouse down 640 360
+step 1
+)";
+  for (int i = 0; i < 3; ++i) script += "mouse move 640 260\nstep 1\nmouse move 640 460\nstep 1\n";
+  script += R"(mouse up 640 460
+step 60
+get fishingState
+find "Bait In Water"
+find DragLine
+sounds
+)";
+  ScriptRun run = RunScript(script);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 4u) << run.errors;
+  EXPECT_EQ(run.lines[0], "fishingState=13");
+  json fly = json::parse(run.lines[1]);
+  EXPECT_NEAR(fly["x"].get<double>(), 3.0, 1e-3);
+  EXPECT_NEAR(fly["y"].get<double>(), 2.0, 1e-3) << "six strokes throw 0.6 ahead";
+  json line = json::parse(run.lines[2]);
+  EXPECT_TRUE(line["active"]);
+  ASSERT_EQ(line["points"].size(), 2u);
+  EXPECT_NEAR(line["points"][0][0].get<double>(), 3.0 + 0.2352, 1e-3) << "from the rod tip";
+  EXPECT_NEAR(line["points"][0][1].get<double>(), 1.4 + 0.3518, 1e-3);
+  EXPECT_NEAR(line["points"][1][1].get<double>(), 2.0, 1e-3) << "to the fly";
+  const json heard = json::parse(run.lines[3]);
+  std::vector<std::string> names;
+  for (const json& r : heard["requests"]) names.push_back(r["name"].get<std::string>());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Flycasting Launch"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Random Small Splash"), names.end());
 }

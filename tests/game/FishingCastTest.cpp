@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/render/Camera.h"
 #include "game/core/GameSetup.h"
 #include "game/core/PlayerController.h"
 #include "game/fishing/CastingCone.h"
@@ -29,7 +30,7 @@ struct Shore {
   std::unique_ptr<qe::Engine> engine;
   PlayerController* hub = nullptr;
 
-  explicit Shore(qe::Vec2 at = {3.0f, 1.4f}) {
+  explicit Shore(qe::Vec2 at = {3.0f, 1.4f}, const char* level = "Forest Pond") {
     qe::EngineConfig c;
     c.headless = true;
     c.seed = 3;
@@ -42,7 +43,7 @@ struct Shore {
     hub->completedTutorial = true;
     hub->exp = 1000;
     hub->clickDelay = 100;
-    hub->SwitchToLevel("Forest Pond");
+    hub->SwitchToLevel(level);
     hub->rb->SetPosition(at);
     Steps(30);
   }
@@ -200,6 +201,114 @@ TEST(FishingCast, ARemarkDueWhileTheFlyIsInTheAirDoesNotStrandTheCast) {
   s.hub->InfoTextAfterTime(0.05f, 40);
   s.Steps(40);
   EXPECT_EQ(s.hub->fishingState, fs::WaitingToBite4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FishingCast, AimingStartsAtTheCentreOfTheFacingAndTheTutorialFacesLeft) {
+  struct Case {
+    int facing;
+    int tutorial;
+    float angle;
+    int facingAfter;
+  } cases[] = {{0, 0, 90, 0}, {1, 0, 270, 1}, {2, 0, 180, 2}, {3, 0, 0, 3}, {1, 52, 180, 2}};
+  for (const Case& c : cases) {
+    Shore s;
+    s.hub->facingDirection = c.facing;
+    s.hub->tutorialState = c.tutorial;
+    s.hub->ChangeFishingState(fs::WaitingToCast1);
+    EXPECT_FLOAT_EQ(s.hub->castingAngleBoundsDegrees, c.angle) << c.facing;
+    EXPECT_FLOAT_EQ(s.hub->finalCastingAngle, c.angle) << c.facing;
+    EXPECT_EQ(s.hub->facingDirection, c.facingAfter) << c.facing;
+    EXPECT_EQ(s.hub->anim->GetInteger("facingDirection"), c.facingAfter) << c.facing;
+    EXPECT_EQ(s.hub->referenceCancelAiming->activeSelf(), c.tutorial == 0) << c.facing;
+  }
+}
+
+TEST(FishingCast, ThePointersHeightOnTheScreenChoosesTheRodPosition) {
+  Shore s;
+  auto* cam = s.hub->cameraReference->GetComponent<qe::Camera>();
+  const float H = static_cast<float>(s.engine->screenHeight());
+  struct Case {
+    float screenY;
+    int rod;
+  } cases[] = {{H * 0.9f, 1},  {H * 0.76f, 1}, {H * 0.74f, 0}, {H * 0.5f, 0},
+               {H * 0.26f, 0}, {H * 0.24f, 2}, {H * 0.05f, 2}};
+  for (const Case& c : cases) {
+    s.hub->SetRodStateBasedOnMouseLocationPressed(cam->ScreenToWorldPoint({100, c.screenY, 0}));
+    EXPECT_EQ(s.hub->rodState, c.rod) << c.screenY;
+    EXPECT_EQ(s.hub->anim->GetInteger("rodState"), c.rod);
+  }
+}
+
+TEST(FishingCast, EveryFacingCountsStrokesAlongItsOwnAxis) {
+  struct Case {
+    int facing;
+    qe::Vec3 back;  // a back stroke; forward is the opposite
+  } cases[] = {{0, {0, -0.2f, 0}}, {1, {0, 0.2f, 0}}, {2, {0.2f, 0, 0}}, {3, {-0.2f, 0, 0}}};
+  for (const Case& c : cases) {
+    Shore s;
+    s.hub->facingDirection = c.facing;
+    qe::Vec3 p{2, 2, 0};
+    s.hub->HandleTouch(p, 0);
+    p = p - c.back;  // a forward stroke first: not counted
+    s.hub->HandleTouch(p, 1);
+    EXPECT_EQ(s.hub->totalNumberOfSwipesSincePressingDown, 0) << c.facing;
+    for (int i = 0; i < 4; ++i) {
+      p = i % 2 == 0 ? p + c.back : p - c.back;
+      s.hub->HandleTouch(p, 1);
+    }
+    EXPECT_EQ(s.hub->totalNumberOfSwipesSincePressingDown, 4) << c.facing;
+    EXPECT_EQ(s.hub->dragState, 10) << c.facing;
+    // Across the axis nothing counts.
+    qe::Vec3 across = c.facing < 2 ? qe::Vec3{0.5f, 0, 0} : qe::Vec3{0, -0.5f, 0};
+    s.hub->HandleTouch(p + across, 1);
+    EXPECT_EQ(s.hub->totalNumberOfSwipesSincePressingDown, 4) << c.facing;
+  }
+}
+
+TEST(FishingCast, AReleaseTooEarlyThrowsNothingAndTheRemarkComesAfterThePause) {
+  Shore s;
+  s.TapSpace();
+  s.TapSpace();
+  s.Whip(3);  // back, forward, back: too few, and on a back stroke
+  EXPECT_FALSE(s.hub->completedCast);
+  s.Steps(50);
+  EXPECT_NE(s.hub->textPhrasesState, 40) << "not before 0.9 s";
+  s.Steps(10);
+  EXPECT_EQ(s.hub->textPhrasesState, 40);
+  EXPECT_EQ(s.hub->fishingState, fs::WaitingToActuallyCast);
+}
+
+TEST(FishingCast, TheFlyScaresFishForExactly121StepsAndTheTutorialCastHasItsOwnPoint) {
+  Shore s;
+  s.hub->ChangeGUIState(gs::Fishing);
+  s.hub->resultingV2 = {0, 1};
+  s.hub->castingPower = 0.6f;
+  s.hub->SetBaitInWaterAfterDelay(0.2f);
+  while (s.hub->fishingState != fs::WaitingToBite4) s.engine->StepOnce();
+  EXPECT_EQ(s.hub->baitInSpookModeCounter, 0);
+  int scared = 0;
+  while (s.hub->baitInSpookMode && scared < 500) {
+    s.engine->FixedStep();
+    ++scared;
+  }
+  EXPECT_EQ(scared, 122) << "on for the counter's 121 steps 0..120, off in the step that finds 121";
+
+  // The tutorial's cast lands at its one spot on Falls Creek, whatever the aim and power.
+  Shore t({4.1f, 3.877f}, "Falls Creek");
+  t.hub->tutorialState = 52;
+  t.hub->ChangeGUIState(gs::Fishing);
+  t.hub->resultingV2 = {1, 0};
+  t.hub->castingPower = 2;
+  t.hub->SetBaitInWaterAfterDelay(0.2f);
+  t.Steps(30);
+  ASSERT_EQ(t.hub->fishingState, fs::WaitingToBite4);
+  qe::Vec3 fly = t.hub->BaitInWaterReference->transform().position();
+  EXPECT_NEAR(fly.x, 3.26f, 1e-3);
+  EXPECT_NEAR(fly.y, 3.946f, 1e-3);
 }
 
 }  // namespace
