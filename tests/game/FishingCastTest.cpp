@@ -152,6 +152,8 @@ TEST(FishingCast, AFlyInTheWaterShowsTheLineAndScaresFishForTwoSeconds) {
   s.Steps(60);
   ASSERT_EQ(s.hub->fishingState, fs::WaitingToBite4);
   EXPECT_TRUE(Requested(*s.engine, "Random Small Splash"));
+  EXPECT_FALSE(s.hub->referenceCancelAiming->activeSelf()) << "the view follows the fly now";
+  EXPECT_TRUE(s.hub->fishingRodButtonReference->activeSelf()) << "it reels in";
   EXPECT_NEAR(s.hub->distanceFromPlayerToBaitInWater, 0.6f, 1e-3);
   EXPECT_TRUE(s.hub->fishingLineObj->activeSelf());
   EXPECT_TRUE(s.hub->baitInSpookMode);

@@ -53,12 +53,14 @@ void PlayerController::ChangeFishingState(int n) {
     SetActive(castingAngleBoundsReference, false);
     SetActive(AngleConfirmationIconsReference, false);
   };
+  // Once the fly is out the view follows it and the angler can stand anywhere on screen, so
+  // the aim's put-away control goes too: the rod button reels in from here on.
+  auto hideCancelAiming = [this] { SetActive(referenceCancelAiming, false); };
   using namespace fishingStates;
   if (n == Nothing) {
     hideAim();
     SetActive(AngleConfirmationCancel2IconReference, false);
-    // The put-the-rod-away control goes with the rod, or it would linger over the walk.
-    SetActive(referenceCancelAiming, false);
+    hideCancelAiming();  // it goes with the rod, or it would linger over the walk
     SetActive(BaitInWaterReference, false);
     SetActive(fishingRodButtonReference, true);
     FishOnHook = {};
@@ -120,6 +122,7 @@ void PlayerController::ChangeFishingState(int n) {
     reelingInLine = false;
     downOnFishingRodReelingIn = false;
     SetActive(fishingRodButtonReference, true);
+    hideCancelAiming();
     for (int i = 0; i < 3; ++i)
       SetChildImage(referenceToUpMidDownRod, i + 1, UpMidDownRodSprites, i);
   } else if (n == DefaultPose5 || n == RodUp6 || n == RodDown7) {
@@ -128,11 +131,13 @@ void PlayerController::ChangeFishingState(int n) {
     SetActive(fishingRodButtonReference, false);
     SetActive(referenceToUpMidDownRod, true);
     SetActive(referenceToRodGUI, false);
+    hideCancelAiming();
   } else if (n == Netting8) {
     SetImageEnabled(tensionBarReference, false);
     SetImageEnabled(tensionSliderReference, false);
     SetActive(BaitInWaterReference, false);
     hideAim();
+    hideCancelAiming();
   } else {
     hideAim();
   }
