@@ -104,6 +104,20 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheStateToPlayThrough) {
   EXPECT_EQ(a.normalizedTime(), 0);
 }
 
+TEST_F(AnimatorTest, SwitchedBackOnItStartsOverFromTheDefaultState) {
+  qe::Animator& a = Make();
+  Step();
+  a.SetBool("cast", true);
+  Step();
+  ASSERT_EQ(a.currentStateName(), "Cast");
+  a.SetBool("cast", false);
+  a.gameObject().SetActive(false);  // mid-cast
+  a.gameObject().SetActive(true);
+  Step();
+  EXPECT_EQ(a.currentStateName(), "Idle");
+  EXPECT_EQ(a.normalizedTime(), 0);
+}
+
 TEST_F(AnimatorTest, HooksRunOnceEachLeaveBeforeEnter) {
   qe::Animator& a = Make();
   std::vector<std::string> log;

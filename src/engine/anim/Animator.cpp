@@ -177,6 +177,12 @@ void Animator::Update() {
   ShowFrame();
 }
 
+void Animator::OnEnable() {
+  state_ = -1;
+  pendingState_ = -1;
+  time_ = 0;
+}
+
 void Animator::RemapReferences(const CloneMap& map) {
   for (auto& [state, list] : toClone_)
     for (auto& h : list)

@@ -54,6 +54,9 @@ class Animator : public ComponentOf<Animator> {
   void RemoveBehaviour(const std::string& state, const StateMachineBehaviour* hook);
 
   void Update() override;
+  // Switched back on, it starts over from the default state (a fly that lands again splashes
+  // again); the state it was in when switched off is simply dropped, with no leave hooks.
+  void OnEnable() override;
   void RemapReferences(const CloneMap& map) override;
 
  private:
