@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameSetup.h"
 #include "game/core/PlayerController.h"
 #include "game/fishing/CastingCone.h"
@@ -129,6 +130,21 @@ TEST(FishingCast, StrokesAlternateBackFirstAndPowerGrowsWithTheRod) {
     if (c.power > 0) {
       EXPECT_FLOAT_EQ(s.hub->castingPower, c.power) << c.strokes;
     }
+  }
+  // While the rod moves, the meter shows how far a release would throw now.
+  {
+    Shore m;
+    m.TapSpace();
+    m.TapSpace();
+    m.Whip(6, false);
+    m.Steps(1);
+    qe::GameObject* meter = m.hub->castPowerMeterReference.get();
+    ASSERT_TRUE(meter);
+    EXPECT_TRUE(meter->activeSelf());
+    auto* fill = meter->FindChild("Cast Power Fill")->GetComponent<qe::RectTransform>();
+    EXPECT_NEAR(fill->sizeDelta.x, 120 * 0.6f, 0.01f);
+    m.Steps(60);  // the rod rests: the meter goes
+    EXPECT_FALSE(meter->activeSelf());
   }
   // Facing left, a move to the right is the back stroke that has to come first.
   Shore s;

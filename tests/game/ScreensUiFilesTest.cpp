@@ -230,7 +230,7 @@ void Show(Game& g, const Shape& shape, int state, bool agreed) {
   for (qe::ObjectRef r :
        {h.fishingRodButtonReference, h.referenceToRodGUI, h.referenceToUpMidDownRod,
         h.AngleConfirmationIconsReference, h.referenceCancelAiming,
-        h.AngleConfirmationCancel2IconReference, h.tensionBarReference})
+        h.AngleConfirmationCancel2IconReference, h.tensionBarReference, h.castPowerMeterReference})
     r->SetActive(fishing || (r == h.fishingRodButtonReference && state == gs::Playing));
 }
 

@@ -405,6 +405,9 @@ class PlayerController : public qe::ComponentOf<PlayerController>, public Fishin
   void UpOnFishingRod();
   // The cast's release after the strokes: power by rod, "Flycasting Launch".
   void ReleaseCast();
+  // What a release after n counted strokes throws (0: nothing), and the rod's longest cast.
+  float CastPowerFor(int strokes) const;
+  float LongestCast() const;
   // Physics-step sections of fishing.
   void DragIdleStep();           // 9
   void CompletedCastFlagStep();  // 10

@@ -52,6 +52,8 @@ struct FishingFields {
   std::vector<qe::SpritePtr> GUIRodSprites;
   int GUIRodAnimationCounter = 0;
   int GUIRodAnimationCount = 1;
+  // While whipping, how far a release would throw now; its child "Cast Power Fill" grows.
+  qe::ObjectRef castPowerMeterReference;
 
   // The line and the fight.
   qe::Vec2 rodNeutralLineOffset, rodUpLineOffset, rodDownLineOffset, rodStraightLineOffset;

@@ -39,6 +39,7 @@ void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b) {
       .field("GUIRodReference", &P::GUIRodReference)
       .field("GUIRodAnimationCounter", &P::GUIRodAnimationCounter)
       .field("GUIRodAnimationCount", &P::GUIRodAnimationCount)
+      .field("castPowerMeterReference", &P::castPowerMeterReference)
       .field("rodNeutralLineOffset", &P::rodNeutralLineOffset)
       .field("rodUpLineOffset", &P::rodUpLineOffset)
       .field("rodDownLineOffset", &P::rodDownLineOffset)

@@ -1,10 +1,12 @@
 // The casting input: pointer events drive the rod position, the aim, the back-and-forth
 // strokes that power a cast, the release and the upward hook swipe; the rod button and the
 // Space key start and confirm aiming.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
@@ -98,11 +100,18 @@ void PlayerController::HandleTouch(qe::Vec3 p, int phase) {
   }
 }
 
-void PlayerController::ReleaseCast() {
-  const int n = totalNumberOfSwipesSincePressingDown;
+float PlayerController::CastPowerFor(int strokes) const {
   const int limit = owned_FlyRodMedium ? 22 : 12, cap = owned_FlyRodMedium ? 10 : 5;
-  const int k = n < limit ? n / 2 : cap;
-  castingPower = static_cast<float>(k) / 5.0f;
+  const int k = strokes < limit ? strokes / 2 : cap;
+  return static_cast<float>(k) / 5.0f;
+}
+
+float PlayerController::LongestCast() const {
+  return owned_FlyRodMedium ? 2.0f : 1.0f;
+}
+
+void PlayerController::ReleaseCast() {
+  castingPower = CastPowerFor(totalNumberOfSwipesSincePressingDown);
   completedCast = true;
   // The whoosh belongs to a real cast; a release in any other state throws nothing.
   if (fishingState == fishingStates::WaitingToActuallyCast) PlaySFXAtPlayer("Flycasting Launch");
@@ -221,6 +230,16 @@ void PlayerController::RodIconStep() {
     if (image && i >= 0 && static_cast<size_t>(i) < GUIRodSprites.size())
       image->sprite = GUIRodSprites[static_cast<size_t>(i)];
   };
+  // The power meter stands in for the re-aim button while the rod moves.
+  const bool whipping = dragState != 0 && fishingState == fishingStates::WaitingToActuallyCast;
+  if (qe::GameObject* meter = castPowerMeterReference.get()) {
+    meter->SetActive(whipping);
+    const int n = totalNumberOfSwipesSincePressingDown;
+    const float power = n > 3 ? CastPowerFor(n) : 0.0f;
+    if (qe::GameObject* fill = meter->FindChild("Cast Power Fill").get())
+      if (auto* rt = fill->GetComponent<qe::RectTransform>())
+        rt->sizeDelta.x = 120.0f * std::min(1.0f, power / LongestCast());
+  }
   if (dragState == 0) {
     show(0);
     if (fishingState == fishingStates::WaitingToActuallyCast && tutorialState <= 0)
