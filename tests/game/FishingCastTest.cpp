@@ -330,3 +330,32 @@ TEST(FishingCast, TheFlyScaresFishForExactly121StepsAndTheTutorialCastHasItsOwnP
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FishingCast, InTheTutorialTheRodButtonWaitsForItsStep) {
+  struct Case {
+    int facing;
+    bool atWater;
+    int step;
+    int state;   // the fishing state after the click
+    int phrase;  // the remark shown (0: none)
+  } cases[] = {
+      {2, true, 52, fs::WaitingToCast1, 0},
+      {2, true, 51, fs::Nothing, 0},   // not yet its step
+      {0, true, 52, fs::Nothing, 0},   // not facing the water on the left
+      {2, false, 52, fs::Nothing, 0},  // away from the water (the duck does the talking)
+  };
+  for (const Case& c : cases) {
+    Shore s;
+    s.hub->SetTextPhrasesState(0);
+    s.hub->tutorialState = c.step;
+    s.hub->facingDirection = c.facing;
+    s.hub->PlayerInRangeOfWater = c.atWater;
+    s.hub->ClickOnFishingRodButton();
+    EXPECT_EQ(s.hub->fishingState, c.state) << c.facing << c.atWater << c.step;
+    EXPECT_EQ(s.hub->textPhrasesState, c.phrase) << c.facing << c.atWater << c.step;
+  }
+}
+
+}  // namespace
