@@ -359,3 +359,23 @@ TEST(FishingCast, InTheTutorialTheRodButtonWaitsForItsStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FishingCast, NettingPlaysThenThePauseLeadsToTheCaughtFishScreen) {
+  Shore s;
+  s.hub->ChangeGUIState(gs::Fishing);
+  s.hub->ChangeFishingState(fs::Netting8);
+  s.engine->soundRequests().Take();
+  // The netting animation plays through; leaving it moves on with a splash of the fish.
+  for (int i = 0; i < 120 && s.hub->fishingState == fs::Netting8; ++i) s.Steps(1);
+  ASSERT_EQ(s.hub->fishingState, fs::DelayAfterNetting9);
+  EXPECT_TRUE(Requested(*s.engine, "Random Jump"));
+  s.Steps(49);
+  EXPECT_EQ(s.hub->fishingState, fs::DelayAfterNetting9);
+  s.Steps(1);
+  EXPECT_EQ(s.hub->fishingState, fs::CaughtFishScreen);
+  EXPECT_EQ(s.hub->guiState, gs::CaughtFishScreen);
+}
+
+}  // namespace
