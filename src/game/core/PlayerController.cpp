@@ -2,6 +2,7 @@
 // are named where they go, so the order of the step stays visible in one place.
 #include "game/core/PlayerController.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/SceneRefs.h"
 #include "game/presentation/PositionRendererSorter.h"
 
 #include "engine/Engine.h"
@@ -9,14 +10,6 @@
 #include "engine/ui/CanvasScaler.h"
 
 namespace game {
-
-namespace {
-
-void SetActive(const qe::ObjectRef& obj, bool active) {
-  if (qe::GameObject* g = obj.get()) g->SetActive(active);
-}
-
-}  // namespace
 
 // ---- Start-up ----
 

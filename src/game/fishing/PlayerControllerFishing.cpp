@@ -9,29 +9,9 @@
 #include "engine/ui/UIImage.h"
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
+#include "game/core/SceneRefs.h"
 
 namespace game {
-
-namespace {
-
-void SetActive(const qe::ObjectRef& r, bool active) {
-  if (qe::GameObject* g = r.get()) g->SetActive(active);
-}
-
-void SetImageEnabled(const qe::ObjectRef& r, bool enabled) {
-  if (qe::GameObject* g = r.get())
-    if (auto* image = g->GetComponent<qe::UIImage>()) image->SetEnabled(enabled);
-}
-
-void SetChildImage(const qe::ObjectRef& parent, int child, const std::vector<qe::SpritePtr>& list,
-                   size_t index) {
-  qe::GameObject* p = parent.get();
-  if (!p || child >= p->childCount() || index >= list.size()) return;
-  if (qe::GameObject* c = p->GetChild(child).get())
-    if (auto* image = c->GetComponent<qe::UIImage>()) image->sprite = list[index];
-}
-
-}  // namespace
 
 void PlayerController::ChangeFishingState(int n) {
   if (AudioScript* a = audio()) {

@@ -10,15 +10,12 @@
 #include "engine/ui/UIImage.h"
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
+#include "game/core/SceneRefs.h"
 #include "game/fishing/CastingCone.h"
 
 namespace game {
 
 namespace {
-
-void SetActive(const qe::ObjectRef& r, bool active) {
-  if (qe::GameObject* g = r.get()) g->SetActive(active);
-}
 
 // The main camera's component, or null.
 qe::Camera* CameraOf(const qe::ObjectRef& r) {

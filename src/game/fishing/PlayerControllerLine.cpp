@@ -9,22 +9,11 @@
 #include "engine/ui/UIImage.h"
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
+#include "game/core/SceneRefs.h"
 
 namespace game {
 
 namespace {
-
-void SetImage(const qe::ObjectRef& r, const std::vector<qe::SpritePtr>& list, size_t i) {
-  qe::GameObject* g = r.get();
-  auto* image = g ? g->GetComponent<qe::UIImage>() : nullptr;
-  if (image && i < list.size()) image->sprite = list[i];
-}
-
-void SetChildImage(const qe::ObjectRef& parent, int child, const std::vector<qe::SpritePtr>& list,
-                   size_t i) {
-  qe::GameObject* p = parent.get();
-  if (p && child < p->childCount()) SetImage(p->GetChild(child), list, i);
-}
 
 // Where the rod tip is, from the angler's feet, for each facing: rod level, up and down in
 // the fight, and straight out while waiting. Fixed by the angler's art.

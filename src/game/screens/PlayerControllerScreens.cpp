@@ -14,26 +14,12 @@
 #include "engine/ui/UIText.h"
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
+#include "game/core/SceneRefs.h"
 #include "game/screens/ScreenNames.h"
 
 namespace game {
 
 namespace {
-
-void SetActive(const qe::ObjectRef& r, bool on) {
-  if (qe::GameObject* g = r.get()) g->SetActive(on);
-}
-
-void SetImage(const qe::ObjectRef& r, const std::vector<qe::SpritePtr>& sprites, size_t index) {
-  qe::GameObject* g = r.get();
-  if (!g || index >= sprites.size()) return;
-  if (auto* img = g->GetComponent<qe::UIImage>()) img->sprite = sprites[index];
-}
-
-void SetText(const qe::ObjectRef& r, const std::string& text) {
-  if (qe::GameObject* g = r.get())
-    if (auto* t = g->GetComponent<qe::UIText>()) t->text = text;
-}
 
 void SetAnchoredPosition(const qe::ObjectRef& r, qe::Vec2 p) {
   if (qe::GameObject* g = r.get())

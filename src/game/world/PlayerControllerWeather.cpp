@@ -5,26 +5,17 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/core/PlayerController.h"
+#include "game/core/SceneRefs.h"
 #include "game/world/SunnyEffect.h"
 
 namespace game {
 
 namespace {
 
-void SetActive(const qe::ObjectRef& r, bool on) {
-  if (qe::GameObject* g = r.get()) g->SetActive(on);
-}
-
 // A picture from a list of the scene, or none when the list is too short.
 qe::SpritePtr Pick(const std::vector<qe::SpritePtr>& list, int index) {
   if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
   return list[static_cast<size_t>(index)];
-}
-
-void SetImage(const qe::ObjectRef& r, const qe::SpritePtr& sprite) {
-  qe::GameObject* g = r.get();
-  if (!g || !sprite) return;
-  if (auto* img = g->GetComponent<qe::UIImage>()) img->sprite = sprite;
 }
 
 void SetLabel(const qe::ObjectRef& r, const char* text) {

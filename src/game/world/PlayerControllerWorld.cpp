@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
+#include "game/core/SceneRefs.h"
 
 namespace game {
 
@@ -70,10 +71,6 @@ const std::array<OutdoorMap, 7>& OutdoorMaps() {
        {3.2f, 0.2f}},
   }};
   return maps;
-}
-
-void SetActive(const qe::ObjectRef& r, bool on) {
-  if (qe::GameObject* g = r.get()) g->SetActive(on);
 }
 
 }  // namespace
