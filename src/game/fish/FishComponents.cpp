@@ -4,13 +4,16 @@
 
 #include "engine/core/SceneLoader.h"
 #include "game/fish/FishSpawner.h"
+#include "game/fish/LiveFish.h"
 
 namespace game {
 
 void RegisterFishComponents() {
   static std::once_flag once;
-  std::call_once(once,
-                 [] { qe::SceneLoader::RegisterFieldLoader<FishSpawner>(&FishSpawner::Type()); });
+  std::call_once(once, [] {
+    qe::SceneLoader::RegisterFieldLoader<FishSpawner>(&FishSpawner::Type());
+    qe::SceneLoader::RegisterFieldLoader<LiveFish>(&LiveFish::Type());
+  });
 }
 
 }  // namespace game
