@@ -408,6 +408,8 @@ class PlayerController : public qe::ComponentOf<PlayerController>, public Fishin
   // What a release after n counted strokes throws (0: nothing), and the rod's longest cast.
   float CastPowerFor(int strokes) const;
   float LongestCast() const;
+  // The hooked fish's species, size, weight and rewards into the catch snapshot.
+  void SetFishOnHookStoredData();
   // Physics-step sections of fishing.
   void DragIdleStep();           // 9
   void CompletedCastFlagStep();  // 10

@@ -1,8 +1,11 @@
 #include "game/fish/LiveFish.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioScript.h"
 #include "game/core/HubLookup.h"
 #include "game/core/PlayerController.h"
 
@@ -148,6 +151,222 @@ void LiveFish::SetFishStatsBasedOnExisting() {
   }
 }
 
+// ---- Behaviour ----
+
+qe::Vec2 LiveFish::HeadingOf(float degrees) {
+  const double r = (static_cast<double>(degrees) + 90.0) * 0.017453292519943295;
+  return {static_cast<float>(std::cos(r)), static_cast<float>(std::sin(r))};
+}
+
+qe::Vec2 LiveFish::Normalized(qe::Vec2 v) {
+  const float len = std::hypot(v.x, v.y);
+  return len > 0 ? qe::Vec2{v.x / len, v.y / len} : qe::Vec2{};
+}
+
+void LiveFish::ChangeAIState(int tempAIState) {
+  qe::Random& rnd = engine().random();
+  aiState = tempAIState;
+  aiStateCounter = 0;
+  // Every change draws all four, used or not, so the draws stay in step with each other.
+  aiStateCounterLength = rnd.Range(50, 99);
+  rotationDirection = rnd.Range(0, 1);
+  rotationSpeed = rnd.Range(0.5f, 1.5f);
+  movementSpeed = rnd.Range(3.0f, 6.0f);
+  if (aiState == aiStates::Spooked) {
+    aiStateCounterLength = rnd.Range(50, 149);
+    spookedType = rnd.Range(0, 2);
+    wasSpookedRecently = 0;
+  } else if (aiState == aiStates::Hooked) {
+    onHookState = rnd.Range(1, 4);
+    if (PlayerController* hub = PlayerControllerReference.get())
+      if (qe::GameObject* fly = hub->BaitInWaterReference.get())
+        hub->starting_BaitInWaterPosition = fly->transform().position().xy();
+  } else {
+    onHookState = 0;
+  }
+  if (qe::Animator* a = anim.get()) {
+    a->SetInteger("onHookState", onHookState);
+    a->SetInteger("aiState", aiState);
+  }
+}
+
+void LiveFish::Roam() {
+  ChangeAIState(engine().random().Range(0, 1) == 0 ? aiStatesIdle::Swim : aiStatesIdle::Turn);
+}
+
+void LiveFish::RoamAndMaybeLeap() {
+  Roam();
+  PlayerController* hub = PlayerControllerReference.get();
+  int odds = hub && hub->mayflyIsActive ? 6 : hub ? hub->oddsOfFishSurfacing : 50;
+  odds = std::max(odds, 1);  // odds below one would be an empty draw
+  if (engine().random().Range(0, odds - 1) == 0) {
+    ChangeAIState(aiStates::Jump);
+    PlayAt("Random Jump", transform().position(), 0.7f);
+  }
+}
+
+void LiveFish::Rotate(float degrees) {
+  transform().setRotation(transform().rotation() + degrees);
+}
+
+void LiveFish::SetVelocity(qe::Vec2 v) {
+  if (qe::Rigidbody2D* body = rb.get()) body->SetVelocity(v);
+}
+
+void LiveFish::VibrateIfAllowed() {
+  PlayerController* hub = PlayerControllerReference.get();
+  if (hub && hub->isMobile && !hub->vibrationMuted) engine().platform().Vibrate();
+}
+
+void LiveFish::PlayAt(const char* sound, qe::Vec3 at, float volume) {
+  if (PlayerController* hub = PlayerControllerReference.get())
+    if (AudioScript* a = hub->audio()) a->PlaySFX(sound, at, volume);
+}
+
+void LiveFish::FixedUpdate() {
+  wasSpookedRecently += 1;
+  chanceToBiteCounter += 1;
+  hitLandCounter += 1;
+  aiStateCounter += 1;
+
+  // The timer comes before the action of the same step. The strike waits by its own rule
+  // alone: a drawn length could otherwise end it early with the fly still hidden.
+  if (aiState == aiStates::MoveToHook) {
+    if (aiStateCounter > aiStateCounterLength + 150) Roam();
+  } else if (aiState != aiStates::SwipeUp && aiStateCounter > aiStateCounterLength) {
+    RoamAndMaybeLeap();
+  }
+
+  const float step = qe::Time::kFixedDeltaTime;
+  if (aiState == aiStates::Swim) {
+    SetVelocity(movementAngleV2 * (movementSpeed * step));
+  } else if (aiState == aiStates::Turn) {
+    Rotate(rotationDirection == 1 ? -rotationSpeed : rotationSpeed);
+    movementAngleV2 = HeadingOf(transform().rotation());
+    SetVelocity(movementAngleV2 * (movementSpeed * step));
+  } else if (aiState == aiStates::Jump) {
+    SetVelocity({0, 0});
+    if (aiStateCounter >= 51) Roam();
+  } else if (aiState == aiStates::Spooked) {
+    if (spookedType == 0 || spookedType == 1) Rotate(rotationSpeed);
+    movementAngleV2 = HeadingOf(transform().rotation());
+    SetVelocity(movementAngleV2 * (movementSpeed * step * 4));
+  } else if (aiState == aiStates::MoveToHook) {
+    MoveToHookStep();
+  } else if (aiState == aiStates::SwipeUp) {
+    SwipeUpStep();
+  } else if (aiState == aiStates::Hooked) {
+    HookedStep();
+  }
+}
+
+void LiveFish::MoveToHookStep() {
+  PlayerController* hub = PlayerControllerReference.get();
+  qe::GameObject* fly = hub ? hub->BaitInWaterReference.get() : nullptr;
+  if (!fly) return;
+  const qe::Vec2 d = transform().position().xy() - fly->transform().position().xy();
+  if (std::fabs(d.x) <= 0.02f && std::fabs(d.y) <= 0.02f) {
+    ChangeAIState(aiStates::SwipeUp);
+    PlayAt(fishType == fishTypes::LakeTrout ? "Random Big Splash" : "Random Jump",
+           transform().localPosition(), 1);
+  }
+  movementAngleV2 = Normalized(qe::Vec2{-d.x, -d.y});
+  if (movementAngleV2.x != 0 || movementAngleV2.y != 0)  // on the fly: keep the heading
+    transform().setRotation(
+        static_cast<float>(std::atan2(movementAngleV2.y, movementAngleV2.x) * 57.29578 + 90 + 180));
+  SetVelocity(movementAngleV2 * (movementSpeed * qe::Time::kFixedDeltaTime * 3));
+}
+
+void LiveFish::SwipeUpStep() {
+  PlayerController* hub = PlayerControllerReference.get();
+  if (!hub) return;
+  auto flySprite = [hub](bool shown) {
+    if (qe::GameObject* fly = hub->BaitInWaterReference.get())
+      if (auto* sr = fly->GetComponent<qe::SpriteRenderer>()) sr->SetEnabled(shown);
+  };
+  fishOnHookChangePositionCounter = 0;
+  flySprite(false);
+  // Only a fly still on the water can be taken: a drag while aiming is no hook-set.
+  if (hub->SwipedUpFishCanHookCounter <= 24 && !hub->FishOnHook &&
+      hub->fishingState == fishingStates::WaitingToBite4) {
+    hub->FishOnHook = gameObject().ref();
+    hub->SetFishOnHookStoredData();
+    hub->ChangeFishingState(fishingStates::RodUp6);
+    ChangeAIState(aiStates::Hooked);
+    PlayAt("Random Hookup", transform().localPosition(), 1);
+    PlayAt("Random Burst Of Drag", transform().localPosition(), 1);
+    VibrateIfAllowed();
+    SetVelocity({0, 0});
+    return;
+  }
+  if (aiStateCounter > 50) {
+    ChangeAIState(aiStates::Spooked);
+    flySprite(true);
+    hub->SwipeUpToHook = false;  // the strike is over: no swipe can count for it now
+    SetVelocity({0, 0});
+    return;
+  }
+  SetVelocity({0, 0});
+  hub->SwipeUpToHook = true;
+}
+
+void LiveFish::HookedStep() {
+  PlayerController* hub = PlayerControllerReference.get();
+  if (!hub) return;
+  qe::Random& rnd = engine().random();
+  hub->SwipeUpToHook = false;
+  fishOnHookChangePositionCounter += 1;
+  SetVelocity({0, 0});
+  aiStateCounter = 0;
+  if (fishOnHookChangePositionCounter >= 8) {
+    if (rnd.Range(0, 15) == 0) {
+      // A big fish's hard run or head-shake is felt in the hand.
+      auto strong = [this](int pull) {
+        onHookState = pull;
+        if (fishSize == fishSizes::Large) VibrateIfAllowed();
+      };
+      onHookState = rnd.Range(1, 2);
+      if (rnd.Range(0, 4) == 0) strong(4);
+      if (rnd.Range(0, 9) == 0) strong(3);
+      if (qe::Animator* a = anim.get()) a->SetInteger("onHookState", onHookState);
+      if (onHookState >= 3) PlayAt("Random Jump", hub->transform().position(), 1);
+    }
+    // A new spot near the fly, in the water.
+    qe::GameObject* fly = hub->BaitInWaterReference.get();
+    const qe::Vec2 flyAt = fly ? fly->transform().position().xy() : transform().position().xy();
+    const qe::Vec2 at = transform().position().xy();
+    bool taken = false;
+    for (int i = 0; i < 19 && !taken; ++i) {
+      tempPos = at + qe::Vec2{rnd.Range(-0.13f, 0.13f), rnd.Range(-0.13f, 0.13f)};
+      insideWater = hub->CheckIfPositionV2HasWater(tempPos, 0.05f);
+      const float toFly = std::hypot(tempPos.x - flyAt.x, tempPos.y - flyAt.y);
+      if (insideWater && (toFly < 0.4f || i == 18)) taken = true;
+    }
+    if (taken) {
+      directionV2 = Normalized(tempPos - at);
+      if (directionV2.x != 0 || directionV2.y != 0)
+        transform().setRotation(hub->Vector2ToDegrees(directionV2) - 90);
+      if (qe::Rigidbody2D* body = rb.get())
+        body->SetPosition(tempPos);
+      else
+        transform().setPosition(qe::Vec3{tempPos, 0});
+    }
+    fishOnHookChangePositionCounter = 0;
+  }
+  if (onHookState >= 3 && rnd.Range(0, 7) == 0)
+    PlayAt("Random Jump", hub->transform().position(), 1);
+  static constexpr float kPull[5] = {0, 0.5f, 1.0f, 1.5f, 2.0f};
+  const float P = onHookState >= 1 && onHookState <= 4 ? kPull[onHookState] : 0.0f;
+  const float F = fishSize != fishSizes::Small && !hub->owned_FlyRodMedium ? 1.3f : 1.0f;
+  hub->tension -= fishDifficultyMutliplier * P * F;
+}
+
+void LiveFish::OnCollisionEnter2D(const qe::Collision2D&) {
+  if (hitLandCounter <= hitLandCounterLength) return;
+  Rotate(static_cast<float>(engine().random().Range(160, 199)));
+  hitLandCounter = 0;
+}
+
 const qe::TypeInfo& LiveFish::Type() {
   static const qe::TypeInfo info = [] {
     qe::TypeInfo t;
@@ -183,7 +402,8 @@ const qe::TypeInfo& LiveFish::Type() {
         .field("directionV2", &F::directionV2)
         .field("hitLandCounterLength", &F::hitLandCounterLength)
         .method("SetFishTypeBasedOnZone", &F::SetFishTypeBasedOnZone)
-        .method("SetFishStatsBasedOnExisting", &F::SetFishStatsBasedOnExisting);
+        .method("SetFishStatsBasedOnExisting", &F::SetFishStatsBasedOnExisting)
+        .method("ChangeAIState", &F::ChangeAIState);
     return t;
   }();
   return info;

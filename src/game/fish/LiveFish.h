@@ -95,7 +95,29 @@ class LiveFish : public qe::ComponentOf<LiveFish> {
   void SetFishTypeBasedOnZone();
   void SetFishStatsBasedOnExisting();
 
+  // The behaviour: the only way into a state, with its draws; one step of the state machine;
+  // the bounce off the shore.
+  void ChangeAIState(int tempAIState);
+  void FixedUpdate() override;
+  void OnCollisionEnter2D(const qe::Collision2D& collision) override;
+
+  // The way a fish of rotation `degrees` heads (its picture faces its local up axis).
+  static qe::Vec2 HeadingOf(float degrees);
+  // Unit length, or (0, 0) for a zero vector (a fish exactly on the fly).
+  static qe::Vec2 Normalized(qe::Vec2 v);
+
   static const qe::TypeInfo& Type();
+
+ private:
+  void Roam();  // Swim or Turn, equal chance
+  void RoamAndMaybeLeap();
+  void MoveToHookStep();
+  void SwipeUpStep();
+  void HookedStep();
+  void Rotate(float degrees);
+  void SetVelocity(qe::Vec2 v);
+  void VibrateIfAllowed();
+  void PlayAt(const char* sound, qe::Vec3 at, float volume);
 };
 
 }  // namespace game

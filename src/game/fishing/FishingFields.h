@@ -61,6 +61,7 @@ struct FishingFields {
   bool downOnFishingRodReelingIn = false;
   qe::ObjectRef FishOnHook;
   bool SwipeUpToHook = false;
+  qe::Vec2 starting_BaitInWaterPosition;  // where the fly was when the fish took it
   float tension = 50;
   float fishFatigue = 0;
   float distanceFromPlayerToBaitInWater = 0;

@@ -48,6 +48,7 @@ void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b) {
       .field("downOnFishingRodReelingIn", &P::downOnFishingRodReelingIn)
       .field("FishOnHook", &P::FishOnHook)
       .field("SwipeUpToHook", &P::SwipeUpToHook)
+      .field("starting_BaitInWaterPosition", &P::starting_BaitInWaterPosition)
       .field("tension", &P::tension)
       .field("fishFatigue", &P::fishFatigue)
       .field("distanceFromPlayerToBaitInWater", &P::distanceFromPlayerToBaitInWater)
@@ -63,7 +64,8 @@ void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b) {
       .method("SetCastingBoundsAngle", &P::SetCastingBoundsAngle)
       .method("ClickOnFishingRodButton", &P::ClickOnFishingRodButton)
       .method("DownOnFishingRod", &P::DownOnFishingRod)
-      .method("UpOnFishingRod", &P::UpOnFishingRod);
+      .method("UpOnFishingRod", &P::UpOnFishingRod)
+      .method("SetFishOnHookStoredData", &P::SetFishOnHookStoredData);
   RegisterHubSpriteList("UpMidDownRodSprites", &P::UpMidDownRodSprites);
   RegisterHubSpriteList("GUIRodSprites", &P::GUIRodSprites);
 }
