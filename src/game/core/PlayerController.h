@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
+#include "game/fish/FishFields.h"
 #include "game/fishing/FishingFields.h"
 
 namespace game {
@@ -101,7 +102,9 @@ inline constexpr const char* AreaBoundary = "Area Boundary";
 inline constexpr const char* ShallowWaterTag = "浅水区";
 }  // namespace sceneNames
 
-class PlayerController : public qe::ComponentOf<PlayerController>, public FishingFields {
+class PlayerController : public qe::ComponentOf<PlayerController>,
+                         public FishingFields,
+                         public FishFields {
  public:
   QE_COMPONENT(PlayerController)
 
@@ -510,6 +513,7 @@ const qe::TypeInfo& PlayerControllerType();
 void RegisterWorldFields(qe::TypeBuilder<PlayerController>& b);
 void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b);
 void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b);
+void RegisterFishFields(qe::TypeBuilder<PlayerController>& b);
 
 // Sprite lists of the hub that scene files fill with sprite names ("file#frame"). Each
 // subsystem registers its own lists from its Register*Fields function.

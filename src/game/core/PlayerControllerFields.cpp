@@ -153,6 +153,7 @@ const qe::TypeInfo& PlayerControllerType() {
     RegisterWorldFields(b);
     RegisterScreensFields(b);
     RegisterFishingFields(b);
+    RegisterFishFields(b);
     return t;
   }();
   return info;

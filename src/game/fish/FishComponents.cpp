@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/SceneLoader.h"
+#include "game/fish/FishSenses.h"
 #include "game/fish/FishSpawner.h"
 #include "game/fish/LiveFish.h"
 
@@ -13,6 +14,10 @@ void RegisterFishComponents() {
   std::call_once(once, [] {
     qe::SceneLoader::RegisterFieldLoader<FishSpawner>(&FishSpawner::Type());
     qe::SceneLoader::RegisterFieldLoader<LiveFish>(&LiveFish::Type());
+    qe::SceneLoader::RegisterFieldLoader<FishBiteDetectRadius>(&FishBiteDetectRadius::Type());
+    qe::SceneLoader::RegisterFieldLoader<FishDetection>(&FishDetection::Type());
+    qe::SceneLoader::RegisterFieldLoader<FishSpookedRadius>(&FishSpookedRadius::Type());
+    qe::SceneLoader::RegisterFieldLoader<PlayerSpookFish>(&PlayerSpookFish::Type());
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A zone that keeps one body of water stocked with fish. The zone's fish are its direct
-// children. For now it carries the zone's settings only; the stocking comes with the fish.
+// children: every step it tops them up to the map's head-count, each new fish at a point of
+// water, small, medium or large by chance and now and then the alpine trophy.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
@@ -18,6 +19,13 @@ class FishSpawner : public qe::ComponentOf<FishSpawner> {
   int adjustedMaxFishInZone = 25;                       // after the map's factor
 
   void Awake() override;
+  void FixedUpdate() override;
+  int ReturnNumberOfTrophyFishInZone();
+  // The head-count target of the map (the tutorial stocks Falls Creek thinly).
+  static int TargetFor(int maxFishInZone, int map, int tutorialState, int current);
+  // Tries per step to find water for a new fish; a zone without reachable water waits for
+  // the next step instead of holding the game in this one.
+  static constexpr int kMaxAttemptsPerStep = 400;
 
   static const qe::TypeInfo& Type();
 };
