@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameSetup.h"
 #include "game/core/PlayerController.h"
+#include "game/fish/FishSpawner.h"
+#include "game/fish/LiveFish.h"
 
 namespace {
 
@@ -90,5 +93,70 @@ void BM_FishingPhysicsStep(benchmark::State& state) {
   for (auto _ : state) g.engine.FixedStep();
 }
 BENCHMARK(BM_FishingPhysicsStep);
+
+// One zone stocked with N plain fish on Pine Creek: the step's cost as the head-count grows
+// (each fish steps its behaviour; the spawner only checks its count once full), and the cost
+// of filling the zone from empty, which is the water probe per new fish.
+qe::ObjectRef FishTemplate(qe::Engine& e) {
+  qe::ObjectRef t = e.scene().CreateObject("Bench Fish");
+  t->AddComponent<qe::Rigidbody2D>().SetGravityScale(0);
+  t->AddComponent<game::LiveFish>();
+  t->SetActive(false);
+  return t;
+}
+
+game::FishSpawner* FirstZone(qe::Engine& e) {
+  game::FishSpawner* zone = nullptr;
+  e.scene().ForEachObject([&](qe::GameObject& g) {
+    if (!zone && g.activeInHierarchy()) zone = g.GetComponent<game::FishSpawner>();
+  });
+  return zone;
+}
+
+void BM_StockedZoneStep(benchmark::State& state) {
+  GameOnMap g("Pine Creek");
+  if (!g.hub) {
+    state.SkipWithError("the game did not load");
+    return;
+  }
+  qe::ObjectRef t = FishTemplate(g.engine);
+  g.hub->smallFishGameObject = g.hub->mediumFishGameObject = g.hub->largeFishGameObject = t;
+  game::FishSpawner* zone = FirstZone(g.engine);
+  if (!zone) {
+    state.SkipWithError("no fish zone on the map");
+    return;
+  }
+  zone->maxFishInZone = static_cast<int>(state.range(0));  // Pine Creek keeps the count as is
+  g.engine.StepOnce();
+  g.engine.StepOnce();
+  for (auto _ : state) g.engine.FixedStep();
+  state.counters["fish"] = zone->gameObject().childCount();
+}
+BENCHMARK(BM_StockedZoneStep)->Arg(25)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
+void BM_FillZone(benchmark::State& state) {
+  GameOnMap g("Pine Creek");
+  if (!g.hub) {
+    state.SkipWithError("the game did not load");
+    return;
+  }
+  qe::ObjectRef t = FishTemplate(g.engine);
+  g.hub->smallFishGameObject = g.hub->mediumFishGameObject = g.hub->largeFishGameObject = t;
+  game::FishSpawner* zone = FirstZone(g.engine);
+  if (!zone) {
+    state.SkipWithError("no fish zone on the map");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const qe::ObjectRef& c : zone->gameObject().children()) g.engine.scene().Destroy(c);
+    g.engine.scene().FlushDestroyed();
+    zone->maxFishInZone = static_cast<int>(state.range(0));
+    state.ResumeTiming();
+    // As many steps as the bounded tries need to fill the zone.
+    while (zone->gameObject().childCount() < state.range(0)) zone->FixedUpdate();
+  }
+}
+BENCHMARK(BM_FillZone)->Arg(25)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

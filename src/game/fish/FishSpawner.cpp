@@ -62,7 +62,6 @@ void FishSpawner::FixedUpdate() {
     }
     if (!water) continue;
     const int b = rnd.Range(0, 99);
-    const int c = ReturnNumberOfTrophyFishInZone();
     qe::ObjectRef made;
     LiveFish* fish = nullptr;
     auto copy = [&](const qe::ObjectRef& tmpl) {
@@ -82,7 +81,9 @@ void FishSpawner::FixedUpdate() {
         fish->fishSize = fishSizes::Small;
       }
     } else {
-      const bool alpine = hub->currentLevelNumber == 1 && hub->owned_Sunglasses && c == 0;
+      // Counting the zone's trophies walks its children, so only where a trophy can come.
+      const bool alpine = hub->currentLevelNumber == 1 && hub->owned_Sunglasses &&
+                          ReturnNumberOfTrophyFishInZone() == 0;
       const int first = rnd.Range(0, hub->owned_BoneBracelet ? 55 : 99);
       const bool neverCaught = hub->LakeTrout_BiggestRecordedFishLb == 0;
       qe::ObjectRef tmpl;
