@@ -323,6 +323,157 @@ TEST_F(ConsoleSceneFixture, FindTagListsActiveAndInactiveObjects) {
   EXPECT_JSON(*this, "findtag \"No Such Tag\"", "[]");
 }
 
+// Many instances of one registered type, addressed as "TestFish#N".
+struct TestFish : qe::ComponentOf<TestFish> {
+  QE_COMPONENT(TestFish)
+  int weight = 0;
+  void Grow(int by) { weight += by; }
+  int Weight() { return weight; }
+
+  static const qe::TypeInfo* Type() {
+    static qe::TypeInfo info = [] {
+      qe::TypeInfo t{"TestFish", {}, {}};
+      qe::TypeBuilder<TestFish>(t)
+          .field("weight", &TestFish::weight)
+          .method("Grow", &TestFish::Grow)
+          .method("Weight", &TestFish::Weight);
+      return t;
+    }();
+    return &info;
+  }
+};
+
+// Three fish after an inactive template that is registered first, so counting it would shift
+// every number.
+struct ConsoleInstancesFixture : ConsoleFixture {
+  ConsoleInstancesFixture() {
+    templ = Spawn("Fish Template", 100);
+    templ->SetActive(false);
+    for (auto [name, weight] : {std::pair{"Carp", 1}, {"Pike", 2}, {"Trout", 3}})
+      Spawn(name, weight);
+    engine.scene().CreateObject("Fin", engine.scene().Find("Trout"));
+  }
+  qe::ObjectRef Spawn(const char* name, int weight) {
+    auto g = engine.scene().CreateObject(name);
+    auto& fish = g->AddComponent<TestFish>();
+    fish.weight = weight;
+    engine.registry().Register(fish.baseRef(), TestFish::Type());
+    return g;
+  }
+  int Weight(qe::ObjectRef g) { return g->GetComponent<TestFish>()->weight; }
+  int Weight(const char* name) { return Weight(engine.scene().Find(name)); }
+  std::string Count() {
+    Run("count TestFish\n");
+    return out.str();
+  }
+  qe::ObjectRef templ;
+};
+
+TEST_F(ConsoleInstancesFixture, AddressesOneInstanceByItsPlace) {
+  struct Case {
+    const char* command;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"get TestFish#0.weight", "TestFish#0.weight=1\n"},
+      {"get TestFish#2.weight", "TestFish#2.weight=3\n"},
+      {"get TestFish#-1.weight", "TestFish#-1.weight=3\n"},
+      {"get TestFish#-3.weight", "TestFish#-3.weight=1\n"},
+      {"call TestFish#1.Weight", "TestFish#1.Weight=2\n"},
+      {"expect TestFish#-2.weight == 2", "ok\n"},
+      {"find TestFish#1", R"({"name":"Pike","active":true,"activeInHierarchy":true,"x":0.0,)"
+                          R"("y":0.0,"rotation":0.0,"localX":0.0,"localY":0.0})"
+                          "\n"},
+      {"find TestFish#-1/#0", R"({"name":"Fin","active":true,"activeInHierarchy":true,"x":0.0,)"
+                              R"("y":0.0,"rotation":0.0,"localX":0.0,"localY":0.0})"
+                              "\n"},
+      {"count TestFish", "count=3\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(std::string(c.command) + "\n"), 0) << c.command << ": " << err.str();
+    EXPECT_EQ(out.str(), c.output) << c.command;
+  }
+
+  ASSERT_EQ(Run("set TestFish#1.weight 20\ncall TestFish#-1.Grow 5\nmove TestFish#0 3 4\n"), 0)
+      << err.str();
+  EXPECT_EQ(Weight("Carp"), 1);
+  EXPECT_EQ(Weight("Pike"), 20);
+  EXPECT_EQ(Weight("Trout"), 8);
+  EXPECT_EQ(Weight(templ), 100);
+  EXPECT_EQ(engine.scene().Find("Carp")->transform().position(), (qe::Vec3{3, 4, 0}));
+}
+
+TEST_F(ConsoleInstancesFixture, WrongAddressesNameTheTypeAndItsInstances) {
+  const char* three = "there are 3 TestFish instances (#0 to #2, or #-3 to #-1)";
+  ExpectErrors(*this, {
+                          {"get TestFish#3.weight", three},
+                          {"set TestFish#-4.weight 1", three},
+                          {"call TestFish#5.Grow 1", three},
+                          {"expect TestFish#3.weight == 1", three},
+                          {"find TestFish#3", three},
+                          {"move TestFish#9 0 0", three},
+                          {"get Shark#0.weight", "unknown type 'Shark' in 'Shark#0'"},
+                          {"find Shark#0/Fin", "unknown type 'Shark' in 'Shark#0'"},
+                          {"count Shark", "unknown type 'Shark'"},
+                          {"count", "usage: count TYPE"},
+                          {"get TestFish#one.weight", "bad instance address 'TestFish#one'"},
+                          {"get TestFish#0.length", "unknown field 'TestFish#0.length'"},
+                          {"call TestFish#0.Swim", "unknown method 'TestFish#0.Swim'"},
+                          {"find TestFish#1/Fin", "'Pike' has no child named 'Fin'"},
+                      });
+  EXPECT_EQ(Weight(templ), 100);
+}
+
+TEST_F(ConsoleInstancesFixture, GoneAndInactiveInstancesAreSkipped) {
+  engine.scene().Destroy(engine.scene().Find("Pike"));
+  // Waiting to be destroyed already counts as gone.
+  ASSERT_EQ(Run("count TestFish\nget TestFish#1.weight\nstep\ncount TestFish\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "count=2\nTestFish#1.weight=3\ncount=2\n");
+  ExpectErrors(*this, {{"get TestFish#2.weight",
+                        "'TestFish#2' is out of range: there are 2 TestFish instances"}});
+
+  engine.scene().Find("Carp")->SetActive(false);
+  ASSERT_EQ(Run("count TestFish\nget TestFish#0.weight\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "count=1\nTestFish#0.weight=3\n");
+  ExpectErrors(*this, {{"get TestFish#-2.weight", "there is 1 TestFish instance (#0 or #-1)"}});
+
+  engine.scene().Destroy(engine.scene().Find("Trout"));
+  Run("step\n");
+  EXPECT_EQ(Count(), "count=0\n") << "the type stays known with no instances left";
+  ExpectErrors(*this, {{"get TestFish#0.weight", "there are no TestFish instances"}});
+}
+
+TEST_F(ConsoleInstancesFixture, CopiesOfARegisteredTemplateAreRegistered) {
+  qe::Scene& scene = engine.scene();
+  qe::ObjectRef eel = scene.Instantiate(templ);
+  EXPECT_EQ(Count(), "count=3\n") << "a copy of an inactive template starts inactive";
+  eel->SetName("Eel");
+  eel->SetActive(true);
+  EXPECT_EQ(Count(), "count=4\n");
+  ASSERT_EQ(Run("get TestFish#-1.weight\nset TestFish#3.weight 7\n"), 0) << err.str();
+  EXPECT_EQ(out.str(), "TestFish#-1.weight=100\n");
+  EXPECT_EQ(Weight(eel), 7);
+  EXPECT_EQ(Weight(templ), 100);
+
+  // A copy of a copy, placed as it is made, is registered too; copies of unregistered
+  // objects are not.
+  qe::ObjectRef loose = scene.CreateObject("Loose Fish");
+  loose->AddComponent<TestFish>();
+  scene.Instantiate(loose);
+  qe::ObjectRef gar = scene.Instantiate(eel, qe::Vec3{5, 0, 0});
+  gar->SetName("Gar");
+  EXPECT_EQ(Count(), "count=5\n");
+  ASSERT_EQ(Run("find TestFish#-1\n"), 0) << err.str();
+  EXPECT_EQ(nlohmann::json::parse(out.str())["name"], "Gar");
+  EXPECT_EQ(nlohmann::json::parse(out.str())["x"], 5);
+
+  scene.Destroy(eel);
+  Run("step\n");
+  EXPECT_EQ(Count(), "count=4\n");
+  ASSERT_EQ(Run("call TestFish#3.Grow 1\n"), 0) << err.str();
+  EXPECT_EQ(Weight(gar), 8);
+}
+
 struct CountingHook : qe::StateMachineBehaviour {
   explicit CountingHook(int& count) : count(count) {}
   void OnStateEnter(qe::Animator&) override { ++count; }

@@ -101,11 +101,18 @@ std::optional<int> Compare(const Value& a, const Value& b) {
   return std::nullopt;
 }
 
-// Which object a command names: a name (the first in hierarchy order), a path of children
-// under a named object ("Panel/Buttons/#2", #N being the child at index N), or "@FIELD" for
-// the object a registered reference field holds. A name that matches nothing and a null
-// reference give a null handle; a path that does not lead anywhere is an error (nullopt, with
-// the reason in error).
+// "Type#N" names a registered instance rather than an object (unless an object has that name).
+bool IsInstanceAddress(std::string_view name) {
+  size_t hash = name.find('#');
+  return hash != std::string_view::npos && hash > 0 && name.find('/') == std::string_view::npos;
+}
+
+// Which object a command names: a name (the first in hierarchy order), "Type#N" (the object
+// of that registered instance), a path of children under either of those ("Panel/Buttons/#2",
+// #N being the child at index N), or "@FIELD" for the object a registered reference field
+// holds. A name that matches nothing and a null reference give a null handle; a path that
+// does not lead anywhere and a wrong instance address are errors (nullopt, with the reason in
+// error).
 std::optional<ObjectRef> ResolveTarget(Engine& engine, const std::string& word,
                                        std::string& error) {
   std::string name = Unquote(word);
@@ -115,17 +122,24 @@ std::optional<ObjectRef> ResolveTarget(Engine& engine, const std::string& word,
     return std::nullopt;
   };
   if (name.size() > 1 && name[0] == '@') {
-    std::string field = name.substr(1);
-    auto f = engine.registry().FindField(field);
-    if (!f) return fail("unknown field '" + field + "'");
+    std::string field = name.substr(1), why;
+    auto f = engine.registry().FindField(field, &why);
+    if (!f) return fail(why.empty() ? "unknown field '" + field + "'" : why);
     if (f->field->type != ValueType::Object)
       return fail("field '" + field + "' is not an object reference (it holds " +
                   ValueTypeName(f->field->type) + ")");
     return std::get<ObjectRef>(f->field->get(*f->instance));
   }
+  auto head = [&](const std::string& n) -> std::optional<ObjectRef> {
+    ObjectRef r = scene.Find(n);
+    if (r || !IsInstanceAddress(n)) return r;
+    Component* c = engine.registry().FindInstance(n, &error);
+    if (!c) return std::nullopt;
+    return c->objectRef();
+  };
   // A whole name wins, so objects whose names hold a slash stay reachable.
-  ObjectRef found = scene.Find(name);
-  if (found || name.find('/') == std::string::npos) return found;
+  auto whole = head(name);
+  if (!whole || *whole || name.find('/') == std::string::npos) return whole;
   std::vector<std::string> segments;
   for (size_t start = 0;;) {
     size_t slash = name.find('/', start);
@@ -134,7 +148,9 @@ std::optional<ObjectRef> ResolveTarget(Engine& engine, const std::string& word,
     start = slash + 1;
   }
   const std::string in = " (in path '" + name + "')";
-  found = scene.Find(segments[0]);
+  auto first = head(segments[0]);
+  if (!first) return fail(error + in);
+  ObjectRef found = *first;
   if (!found) return fail("no object named '" + segments[0] + "'" + in);
   for (size_t i = 1; i < segments.size(); ++i) {
     const std::string& seg = segments[i];
@@ -154,6 +170,16 @@ std::optional<ObjectRef> ResolveTarget(Engine& engine, const std::string& word,
     }
   }
   return found;
+}
+
+// As ResolveTarget, for commands that need an object: null with the reason in error.
+ObjectRef ResolveObject(Engine& engine, const std::string& word, std::string& error) {
+  auto target = ResolveTarget(engine, word, error);
+  if (!target || *target) return target.value_or(ObjectRef{});
+  std::string name = Unquote(word);
+  error = name[0] == '@' ? "field '" + name.substr(1) + "' holds null"
+                         : "no object named '" + name + "'";
+  return {};
 }
 
 // What find prints: where the object is, plus what it shows where it shows something.
@@ -299,8 +325,8 @@ bool Console::RunLine(const std::string& raw, int n) {
       if (!engine_.ui().ClickButton(name)) return Error(n, "no active button named '" + name + "'");
     } else if (cmd == "call") {
       if (w.size() < 2) return Error(n, "usage: call METHOD [ARGS...]");
-      auto hits = engine_.registry().FindMethods(w[1]);
-      if (hits.empty()) return Error(n, "unknown method '" + w[1] + "'");
+      auto hits = engine_.registry().FindMethods(w[1], &err);
+      if (hits.empty()) return Error(n, err.empty() ? "unknown method '" + w[1] + "'" : err);
       size_t given = w.size() - 2;
       const Registry::MethodHit* hit = nullptr;
       for (auto& h : hits)
@@ -319,13 +345,13 @@ bool Console::RunLine(const std::string& raw, int n) {
       if (result) out_ << w[1] << "=" << FormatValue(*result) << "\n";
     } else if (cmd == "get") {
       if (!argc(1)) return Error(n, "usage: get FIELD");
-      auto f = engine_.registry().FindField(w[1]);
-      if (!f) return Error(n, "unknown field '" + w[1] + "'");
+      auto f = engine_.registry().FindField(w[1], &err);
+      if (!f) return Error(n, err.empty() ? "unknown field '" + w[1] + "'" : err);
       out_ << w[1] << "=" << FormatValue(f->field->get(*f->instance)) << "\n";
     } else if (cmd == "set") {
       if (w.size() != 3) return Error(n, "usage: set FIELD VALUE");
-      auto f = engine_.registry().FindField(w[1]);
-      if (!f) return Error(n, "unknown field '" + w[1] + "'");
+      auto f = engine_.registry().FindField(w[1], &err);
+      if (!f) return Error(n, err.empty() ? "unknown field '" + w[1] + "'" : err);
       auto v = ParseValue(w[2], f->field->type, scene, &err);
       if (!v) return Error(n, "value for " + w[1] + ": " + err);
       f->field->set(*f->instance, *v);
@@ -338,8 +364,14 @@ bool Console::RunLine(const std::string& raw, int n) {
         j[key] = ToJson(hit.field->get(*hit.instance));
       }
       out_ << j.dump() << "\n";
+    } else if (cmd == "count") {
+      if (!argc(1)) return Error(n, "usage: count TYPE");
+      auto list = engine_.registry().Instances(w[1]);
+      if (!list)
+        return Error(n, "unknown type '" + w[1] + "' (no instance of it was ever registered)");
+      out_ << "count=" << list->size() << "\n";
     } else if (cmd == "find") {
-      if (!argc(1)) return Error(n, "usage: find NAME|PARENT/CHILD|PARENT/#INDEX|@FIELD");
+      if (!argc(1)) return Error(n, "usage: find NAME|TYPE#N|PARENT/CHILD|PARENT/#INDEX|@FIELD");
       auto r = ResolveTarget(engine_, w[1], err);
       if (!r) return Error(n, err);
       if (GameObject* g = r->get())
@@ -392,14 +424,8 @@ bool Console::RunLine(const std::string& raw, int n) {
     } else if (cmd == "anim") {
       if (!argc(1) && !(argc(3) && w[2] == "play"))
         return Error(n, "usage: anim NAME [play STATE]");
-      auto target = ResolveTarget(engine_, w[1], err);
-      if (!target) return Error(n, err);
-      ObjectRef r = *target;
-      if (!r) {
-        std::string name = Unquote(w[1]);
-        return Error(n, name[0] == '@' ? "field '" + name.substr(1) + "' holds null"
-                                       : "no object named '" + name + "'");
-      }
+      ObjectRef r = ResolveObject(engine_, w[1], err);
+      if (!r) return Error(n, err);
       auto* animator = r->GetComponent<Animator>();
       if (!animator) return Error(n, "'" + r->name() + "' has no Animator");
       if (argc(3)) {
@@ -432,9 +458,8 @@ bool Console::RunLine(const std::string& raw, int n) {
     } else if (cmd == "move") {
       Vec2 p;
       if (!argc(3) || !point(2, p)) return Error(n, "usage: move NAME X Y");
-      std::string name = Unquote(w[1]);
-      ObjectRef r = scene.Find(name);
-      if (!r) return Error(n, "no object named '" + name + "'");
+      ObjectRef r = ResolveObject(engine_, w[1], err);
+      if (!r) return Error(n, err);
       r->transform().setPosition(p);
     } else if (cmd == "screenshot") {
       if (!argc(1)) return Error(n, "usage: screenshot FILE");
@@ -444,8 +469,8 @@ bool Console::RunLine(const std::string& raw, int n) {
       static const std::set<std::string> ops = {"==", "!=", "<", "<=", ">", ">="};
       const std::string& op = w[2];
       if (!ops.count(op)) return Error(n, "unknown comparison '" + op + "'");
-      auto f = engine_.registry().FindField(w[1]);
-      if (!f) return Error(n, "unknown field '" + w[1] + "'");
+      auto f = engine_.registry().FindField(w[1], &err);
+      if (!f) return Error(n, err.empty() ? "unknown field '" + w[1] + "'" : err);
       auto want = ParseValue(w[3], f->field->type, scene, &err);
       if (!want) return Error(n, "value for " + w[1] + ": " + err);
       Value have = f->field->get(*f->instance);

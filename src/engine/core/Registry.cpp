@@ -1,6 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace qe {
 
@@ -18,12 +19,23 @@ std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view n) const {
 }
 
 void Registry::Register(Ref<Component> instance, const TypeInfo* type) {
-  Unregister(instance);
+  // Re-registering moves an instance to the end; entries of destroyed instances go here too.
+  std::erase_if(entries_, [&](const Entry& e) { return e.instance == instance || !e.instance; });
   entries_.push_back({instance, type});
+  if (std::find(types_.begin(), types_.end(), type) == types_.end()) types_.push_back(type);
 }
 
 void Registry::Unregister(Ref<Component> instance) {
   std::erase_if(entries_, [&](const Entry& e) { return e.instance == instance; });
+}
+
+void Registry::RegisterCopy(const Component& source, Ref<Component> copy) {
+  for (const Entry& e : entries_)
+    if (e.instance.get() == &source) {
+      const TypeInfo* type = e.type;  // Register changes entries_
+      Register(copy, type);
+      return;
+    }
 }
 
 namespace {
@@ -33,10 +45,74 @@ std::pair<std::string_view, std::string_view> SplitQualified(std::string_view na
   if (dot == std::string_view::npos) return {{}, name};
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
+
+bool Addressable(const Component& c) {
+  const GameObject& g = c.gameObject();
+  return !g.pendingDestroy() && g.activeInHierarchy();
+}
+
+template <class T>
+T Fail(std::string* error, std::string why, T nothing = {}) {
+  if (error) *error = std::move(why);
+  return nothing;
+}
 }  // namespace
 
-std::optional<Registry::FieldHit> Registry::FindField(std::string_view name) const {
+std::optional<std::vector<Component*>> Registry::Instances(std::string_view type) const {
+  if (std::none_of(types_.begin(), types_.end(),
+                   [&](const TypeInfo* t) { return t->name == type; }))
+    return std::nullopt;
+  std::vector<Component*> out;
+  for (auto& e : entries_)
+    if (Component* c = e.instance.get(); c && e.type->name == type && Addressable(*c))
+      out.push_back(c);
+  return out;
+}
+
+std::pair<Component*, const TypeInfo*> Registry::Address(std::string_view address,
+                                                         std::string* error) const {
+  using Hit = std::pair<Component*, const TypeInfo*>;
+  const std::string quoted = "'" + std::string(address) + "'";
+  size_t hash = address.find('#');
+  std::string_view type = address.substr(0, hash), digits = address.substr(hash + 1);
+  int n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (hash == std::string_view::npos || type.empty() || ec != std::errc() ||
+      end != digits.data() + digits.size())
+    return Fail<Hit>(error, "bad instance address " + quoted + " (Type#N, N a whole number)");
+  auto list = Instances(type);
+  if (!list)
+    return Fail<Hit>(error, "unknown type '" + std::string(type) + "' in " + quoted +
+                                " (no instance of it was ever registered)");
+  int count = static_cast<int>(list->size());
+  int index = n < 0 ? n + count : n;
+  if (index < 0 || index >= count) {
+    std::string t(type), k = std::to_string(count);
+    std::string have = count == 0   ? "there are no " + t + " instances"
+                       : count == 1 ? "there is 1 " + t + " instance (#0 or #-1)"
+                                    : "there are " + k + " " + t + " instances (#0 to #" +
+                                          std::to_string(count - 1) + ", or #-" + k + " to #-1)";
+    return Fail<Hit>(error, quoted + " is out of range: " + have);
+  }
+  Component* c = (*list)[index];
+  for (auto& e : entries_)
+    if (e.instance.get() == c) return {c, e.type};
+  return {};
+}
+
+Component* Registry::FindInstance(std::string_view address, std::string* error) const {
+  return Address(address, error).first;
+}
+
+std::optional<Registry::FieldHit> Registry::FindField(std::string_view name,
+                                                      std::string* error) const {
   auto [type, field] = SplitQualified(name);
+  if (type.find('#') != std::string_view::npos) {
+    auto [c, t] = Address(type, error);
+    const FieldInfo* f = c ? t->FindField(field) : nullptr;
+    if (!f) return std::nullopt;
+    return FieldHit{c, f};
+  }
   for (auto& e : entries_) {
     Component* c = e.instance.get();
     if (!c || (!type.empty() && e.type->name != type)) continue;
@@ -45,9 +121,15 @@ std::optional<Registry::FieldHit> Registry::FindField(std::string_view name) con
   return std::nullopt;
 }
 
-std::vector<Registry::MethodHit> Registry::FindMethods(std::string_view name) const {
+std::vector<Registry::MethodHit> Registry::FindMethods(std::string_view name,
+                                                       std::string* error) const {
   auto [type, method] = SplitQualified(name);
   std::vector<MethodHit> out;
+  if (type.find('#') != std::string_view::npos) {
+    if (auto [c, t] = Address(type, error); c)
+      for (const MethodInfo* m : t->FindMethods(method)) out.push_back({c, m});
+    return out;
+  }
   for (auto& e : entries_) {
     Component* c = e.instance.get();
     if (!c || (!type.empty() && e.type->name != type)) continue;

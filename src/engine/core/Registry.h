@@ -162,6 +162,18 @@ class TypeBuilder {
 };
 
 // Registered instances, searched in registration order.
+//
+// A name is a bare field or method name (the first instance that has it answers), "Type.name"
+// (the first instance of that type), or "Type#N.name" (one instance of that type). N counts
+// the type's addressable instances in registration order from 0, or from the newest when
+// negative (-1 is the newest). Addressable means live (the component still exists and its
+// object is not waiting to be destroyed) and active in the hierarchy: the scene has no
+// template flag, so the inactive objects that serve as copy sources are what this leaves out
+// (a copy that is switched off for a while is left out too, until it is on again).
+//
+// A copy that Scene::Instantiate makes of a registered component is registered with the same
+// type, so every fish copied from a registered template can be addressed. Destroyed instances
+// drop out: their handles read null and the entries are cleared at the next registration.
 class Registry {
  public:
   struct FieldHit {
@@ -175,10 +187,18 @@ class Registry {
 
   void Register(Ref<Component> instance, const TypeInfo* type);
   void Unregister(Ref<Component> instance);
+  // Called by Scene::Instantiate for every component it copies.
+  void RegisterCopy(const Component& source, Ref<Component> copy);
 
-  // A name is either a bare field or method name, or "Type.name".
-  std::optional<FieldHit> FindField(std::string_view name) const;
-  std::vector<MethodHit> FindMethods(std::string_view name) const;
+  // When a "Type#N" address is wrong (unknown type, bad or out-of-range N) these find nothing
+  // and say why in *error; a name that simply is not there leaves *error empty.
+  std::optional<FieldHit> FindField(std::string_view name, std::string* error = nullptr) const;
+  std::vector<MethodHit> FindMethods(std::string_view name, std::string* error = nullptr) const;
+  // "Type#N" alone: that instance, or nullptr with the reason in *error.
+  Component* FindInstance(std::string_view address, std::string* error = nullptr) const;
+  // The addressable instances of a type, oldest first; nullopt when no instance of that type
+  // was ever registered.
+  std::optional<std::vector<Component*>> Instances(std::string_view type) const;
   // Every field of every live registered instance, for dump.
   std::vector<FieldHit> AllFields() const;
 
@@ -187,7 +207,11 @@ class Registry {
     Ref<Component> instance;
     const TypeInfo* type;
   };
+  // The instance a "Type#N" address names and its type's table, or nullptr (with *error).
+  std::pair<Component*, const TypeInfo*> Address(std::string_view address,
+                                                 std::string* error) const;
   std::vector<Entry> entries_;
+  std::vector<const TypeInfo*> types_;  // every type ever registered, so a count can read 0
 };
 
 }  // namespace qe

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
+
 namespace qe {
 
 Scene::Scene(Engine* engine) : engine_(engine) {
@@ -170,6 +172,10 @@ ObjectRef Scene::Instantiate(ObjectRef templ, ObjectRef parent) {
   ObjectRef copy = CloneRecursive(*src, parent, map, pairs);
   suspendLifecycle_ = wasSuspended;
   for (auto& [from, to] : pairs) to->RemapReferences(map);
+  // Copies of registered components are registered too, before they wake, so the console
+  // can address every copy of a template.
+  if (engine_)
+    for (auto& [from, to] : pairs) engine_->registry().RegisterCopy(*from, to->baseRef());
   if (!suspendLifecycle_ && copy->activeInHierarchy()) EnableSubtree(*copy);
   return copy;
 }

@@ -37,7 +37,8 @@ class Scene {
   ObjectRef CreateObject(std::string name, ObjectRef parent = {});
   ObjectRef CreateObject(const ObjectDef& def);
   // A deep copy of a template object with all its components and children. References the
-  // template's components hold into its own subtree point into the copy.
+  // template's components hold into its own subtree point into the copy. A copy of a
+  // component in the engine's Registry is registered with the same type.
   ObjectRef Instantiate(ObjectRef templ, ObjectRef parent = {});
   ObjectRef Instantiate(ObjectRef templ, Vec3 position, ObjectRef parent = {});
 
