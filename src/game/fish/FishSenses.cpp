@@ -45,7 +45,7 @@ const qe::TypeInfo& RefsOnly(const char* name) {
 
 void FishBiteDetectRadius::Awake() {
   LiveFishReference = FishAbove(gameObject());
-  PlayerControllerReference = FindHub(scene());
+  if (!PlayerControllerReference) PlayerControllerReference = FindHub(scene());
 }
 
 void FishBiteDetectRadius::OnTriggerStay2D(qe::Collider2D& other) {

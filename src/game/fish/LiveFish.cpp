@@ -88,7 +88,9 @@ const WeightClass& WeightOf(int species, int size) {
 }  // namespace
 
 void LiveFish::Awake() {
-  PlayerControllerReference = FindHub(scene());
+  // A copy of a template already knows the hub; finding it by name again would cost a walk
+  // over the whole scene for every fish stocked.
+  if (!PlayerControllerReference) PlayerControllerReference = FindHub(scene());
   transform().setRotation(static_cast<float>(engine().random().Range(0, 359)));
 }
 
