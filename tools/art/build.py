@@ -6,7 +6,7 @@ The .pxl and map files it writes are the game's sources of truth; this script is
 were made and how to remake them after changing a shape, a ramp or a map layout."""
 import json, math, os, random, sys
 sys.path.insert(0, os.path.dirname(__file__))
-import art, terrain, props, angler, angler_fishing, fly
+import art, terrain, props, angler, angler_fishing, fly, fish
 from mapgen import *
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
@@ -418,6 +418,15 @@ def main():
                   'The fly on the water: the dry fly floating, a wet fly just under the surface\n'
                   'and the splash of landing; pivot at the fly (tools/art/fly.py).', fly.frames())
     fly.write_controller(pxl_path('art/fishing/fly.controller.json'))
+
+    # The fish: in the water (with one controller per species and size) and the catch pictures.
+    fish.write_pxl(pxl_path('art/fish/fish.pxl'),
+                   'The fish in the water, seen from above and pointing up, pivot at the middle of\n'
+                   'the body: <species>_<size>_<anim>_<n> (tools/art/fish.py).', fish.water_frames())
+    fish.write_controllers(os.path.dirname(pxl_path('art/fish/fish.pxl')), dump_controller)
+    fish.write_pxl(pxl_path('art/fish/catch.pxl'),
+                   'The catch pictures, seen from the side, head to the left: <species>_<size>.',
+                   fish.catch_frames())
 
 
 def write_angler_controller(path):
