@@ -344,15 +344,15 @@ class SideFish:
         if self.big:
             img.set(ex + 1, ey, 'o')
             img.set(ex, ey - 1, '3' if s == 'golden_trout' else ('4' if s != 'white_sucker' else 'Z'))
-        # gill cover: a dark arc behind the eye
+        # gill cover: an arc behind the eye, a shade darker than what it crosses
         gx = x0 + int(0.19 * L)
         h = body_profile(0.19, sp) * D
         cc = yc + self.centre(0.19)
-        for y in range(int(cc - h * 0.55), int(cc + h * 0.75)):
-            dx = int(round(-2 * ((y - cc) / max(h, 1)) ** 2 * (L / 96) * 2))
-            if img.get(gx + dx, y) not in '.o':
-                img.set(gx + dx, y, {'brook_trout': 'a', 'brown_trout': 'B', 'golden_trout': 'H',
-                                     'white_sucker': 'x', 'lake_trout': '+'}.get(s, 'K'))
+        for y in range(int(cc - h * 0.5), int(cc + h * 0.7)):
+            dx = int(round(-((y - cc) / max(h, 1)) ** 2 * L / 24))
+            here = img.get(gx + dx, y)
+            if here not in '.o':
+                img.set(gx + dx, y, DARKER.get(here, here))
         # mouth
         my = int(c + body_profile(0.04, sp) * D * 0.2)
         if sp.mouth == 'trout':
@@ -376,6 +376,11 @@ class SideFish:
                 img.set(x, bot - (0 if x % 3 else 1), '2')
                 if self.big:
                     img.set(x, bot - 1, '2')
+
+
+DARKER = {'4': 'R', 'R': 'r', 'r': 'K', 'K': 'k', '6': '!', '!': 'U', 'Z': 'y', 'y': 'Y', '3': 'h',
+          'h': 'H', 'H': 'T', 'T': 't', 't': 'B', 'B': 'b', 'E': 'A', 'A': 'a', 'a': '1', '%': '2',
+          '2': 'U', 'X': 'x', 'x': 'B', '-': '+', '+': 'k', '*': 'k', 'f': 'A'}
 
 
 def fill(poly):
@@ -730,8 +735,9 @@ STATES = [  # name, frames, seconds per frame, loop, conditions (any one list ho
     ('Strike', 'strike', 0.09, True, [[('aiState', '==', 70)]]),
     ('Thrash', 'thrash', 0.09, True, [[('aiState', '==', 100), ('onHookState', '<', 1)],
                                       [('aiState', '==', 100), ('onHookState', '>', 4)]]),
-    ('Run', 'run', 0.07, True, [[('aiState', '==', 100), ('onHookState', '==', 1)]]),
-    ('Head Shake', 'shake', 0.1, True, [[('aiState', '==', 100), ('onHookState', '==', 2)]]),
+    # The game's pull grows with onHookState: a shake of the head, a hard run, then leaps.
+    ('Head Shake', 'shake', 0.1, True, [[('aiState', '==', 100), ('onHookState', '==', 1)]]),
+    ('Run', 'run', 0.07, True, [[('aiState', '==', 100), ('onHookState', '==', 2)]]),
     ('Hooked Leap', 'leap', [0.08, 0.1, 0.12, 0.1, 0.1, 0.2], False,
      [[('aiState', '==', 100), ('onHookState', '==', 3)], [('aiState', '==', 100), ('onHookState', '==', 4)]]),
     ('After Hooked Leap', 'thrash', 0.09, True, None),
