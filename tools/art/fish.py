@@ -526,12 +526,15 @@ def draw_top(cv, species, L, disp=lambda t: 0.0, stretch=1.0, width=1.0, dy=0.0,
                 ch = back
             if kind == 'stripe' and d < 0.2 and 0.16 < t < 0.7 and L >= 17:
                 ch = mark
-            if kind in ('spots', 'worms') and L >= 17 and 0.12 < t < 0.8 and d < 0.9:
+            # Dark spots only show on a big fish; pale marks show from medium up.
+            if kind in ('spots', 'worms') and L >= (24 if mark == 'i' else 17) and 0.12 < t < 0.8 and d < 0.7:
                 # Marks sit at fixed places on the body, so they move with it from frame to frame.
-                if hash2(int(s), int(round(u * hw + 8)), TINT_SEED[species]) < (0.16 if kind == 'spots' else 0.3):
+                if hash2(int(s), int(round(u * hw + 8)), TINT_SEED[species]) < (0.12 if kind == 'spots' else 0.3):
                     ch = mark
             if L >= 24 and 0.06 < t < 0.11 and d > 0.6:
                 ch = 'i'  # the eyes
+            elif species == 'cutthroat_trout' and L >= 17 and 0.11 < t < 0.17 and d > 0.7:
+                ch = 'U'  # the red slashes show below the jaw
         cv.img.set(px, py, ch)
 
 
