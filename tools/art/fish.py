@@ -124,7 +124,7 @@ class SideFish:
                     # The fork: a notch in the middle of the trailing edge.
                     if a > 1 - sp.fork * (1 - v) ** 1.3 and v < 0.85:
                         continue
-                    img.set(x0 + x, y, self.fin_colour(a, v, x, y, 'tail'))
+                    img.set(x0 + x, y, self.fin_colour('tail'))
         self.fins(img, x0, yc)
         self.face(img, x0, yc)
 
@@ -185,7 +185,7 @@ class SideFish:
             base = {'A': 'E', 'a': 'A', 'B': 't', 'H': 'h', 'k': 'K', 'K': 'r', 'x': 'X', '+': '-'}.get(base, base)
         return base
 
-    def fin_colour(self, a, v, x, y, kind):
+    def fin_colour(self, kind):
         s = self.species
         col = {'rainbow_trout': 'A', 'cutthroat_trout': 'A', 'brown_trout': 't', 'brook_trout': 'A',
                'golden_trout': 'H', 'grayling': 'k', 'white_sucker': 'x', 'whitefish': 'K',
@@ -222,7 +222,6 @@ class SideFish:
 
         dot = ((0, 0), (1, 0)) if r1 else ((0, 0),)
         worm = ((0, 0), (1, -1), (2, -1), (3, 0)) if r1 else ((0, 0), (1, 0))
-        n = max(1, int(L / 96 * 1.0 * 100) // 100)
         if s == 'rainbow_trout':
             for t, v in spots(s, int(40 * L / 96), lambda t, v: v > -0.25 and t < 0.8, 1):
                 put(t, v, 'o', shape=dot)
@@ -284,7 +283,7 @@ class SideFish:
             poly = [(xa, ta), (xa + 0.55 * (xb - xa), ta - h), (xa + 0.8 * (xb - xa), ta - h * 0.95),
                     (xb, tb)]
         for x, y, edge in fill(poly):
-            c = self.fin_colour(0, 0, x, y, 'dorsal')
+            c = self.fin_colour('dorsal')
             if s == 'grayling':
                 c = '*'
                 if y < ta - h * 0.55 and edge:
@@ -306,7 +305,7 @@ class SideFish:
             x = int(0.73 * L)
             top = int(top_at(0.73))
             for dx in range(0, max(2, int(L / 32))):
-                img.set(x0 + x + dx, top, self.fin_colour(0, 0, 0, 0, 'adipose'))
+                img.set(x0 + x + dx, top, self.fin_colour('adipose'))
         # lower fins: pectoral, pelvic, anal, raked back; white-edged on the brook and golden
         for t0, ln, dp, kind in ((0.19, 0.1, 0.22, 'pectoral'), (0.5, 0.075, 0.2, 'pelvic'),
                                  (0.64, 0.09, 0.22, 'anal')):
@@ -315,7 +314,7 @@ class SideFish:
             poly = [(xa, yb), (xa + (xb - xa) * 0.9, bot_at(t0 + ln * 0.9) + dp * D), (xb + 0.02 * L, bot_at(t0 + ln) + dp * D * 0.5),
                     (xb, bot_at(t0 + ln) - 1)]
             for x, y, edge in fill(poly):
-                c = self.fin_colour(0, 0, x, y, kind)
+                c = self.fin_colour(kind)
                 if s in ('brook_trout', 'golden_trout') and x <= xa + 0.25 * (xb - xa) + 1 and y > yb + 0.5:
                     c = '4'
                 elif s == 'brook_trout' and self.big and x <= xa + 0.45 * (xb - xa) + 1 and y > yb + 0.5:
@@ -475,7 +474,6 @@ def draw_top(cv, species, L, disp=lambda t: 0.0, stretch=1.0, width=1.0, dy=0.0,
     """The fish seen from above. mode: 'water' (silhouette with the back colour), 'fade1'..'fade3'
     (a faint silhouette), 'shadow' (its shadow on the water), 'flash' (rolled, the flank shows)."""
     back, mark, kind = TINT[species]
-    Ls = L * stretch
     best = {}
     for s, x, y, nx, ny in spine(L, disp, stretch):
         t = s / L
