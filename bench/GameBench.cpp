@@ -97,64 +97,58 @@ BENCHMARK(BM_FishingPhysicsStep);
 // One zone stocked with N plain fish on Pine Creek: the step's cost as the head-count grows
 // (each fish steps its behaviour; the spawner only checks its count once full), and the cost
 // of filling the zone from empty, which is the water probe per new fish.
-qe::ObjectRef FishTemplate(qe::Engine& e) {
-  qe::ObjectRef t = e.scene().CreateObject("Bench Fish");
-  t->AddComponent<qe::Rigidbody2D>().SetGravityScale(0);
-  t->AddComponent<game::LiveFish>();
-  t->SetActive(false);
-  return t;
-}
-
-game::FishSpawner* FirstZone(qe::Engine& e) {
+// Pine Creek with plain fish templates and its first zone, or the reason it is not there.
+struct PineCreekZone {
+  GameOnMap g{"Pine Creek"};
   game::FishSpawner* zone = nullptr;
-  e.scene().ForEachObject([&](qe::GameObject& g) {
-    if (!zone && g.activeInHierarchy()) zone = g.GetComponent<game::FishSpawner>();
-  });
-  return zone;
-}
+  const char* error = nullptr;
+
+  PineCreekZone() {
+    if (!g.hub) {
+      error = "the game did not load";
+      return;
+    }
+    qe::ObjectRef t = g.engine.scene().CreateObject("Bench Fish");
+    t->AddComponent<qe::Rigidbody2D>().SetGravityScale(0);
+    t->AddComponent<game::LiveFish>();
+    t->SetActive(false);
+    g.hub->smallFishGameObject = g.hub->mediumFishGameObject = g.hub->largeFishGameObject = t;
+    g.engine.scene().ForEachObject([&](qe::GameObject& o) {
+      if (!zone && o.activeInHierarchy()) zone = o.GetComponent<game::FishSpawner>();
+    });
+    if (!zone) error = "no fish zone on the map";
+  }
+};
 
 void BM_StockedZoneStep(benchmark::State& state) {
-  GameOnMap g("Pine Creek");
-  if (!g.hub) {
-    state.SkipWithError("the game did not load");
+  PineCreekZone p;
+  if (p.error) {
+    state.SkipWithError(p.error);
     return;
   }
-  qe::ObjectRef t = FishTemplate(g.engine);
-  g.hub->smallFishGameObject = g.hub->mediumFishGameObject = g.hub->largeFishGameObject = t;
-  game::FishSpawner* zone = FirstZone(g.engine);
-  if (!zone) {
-    state.SkipWithError("no fish zone on the map");
-    return;
-  }
-  zone->maxFishInZone = static_cast<int>(state.range(0));  // Pine Creek keeps the count as is
-  g.engine.StepOnce();
-  g.engine.StepOnce();
-  for (auto _ : state) g.engine.FixedStep();
-  state.counters["fish"] = zone->gameObject().childCount();
+  p.zone->maxFishInZone = static_cast<int>(state.range(0));  // Pine Creek keeps the count
+  p.g.engine.StepOnce();
+  p.g.engine.StepOnce();
+  for (auto _ : state) p.g.engine.FixedStep();
+  state.counters["fish"] = p.zone->gameObject().childCount();
 }
 BENCHMARK(BM_StockedZoneStep)->Arg(25)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);
 
 void BM_FillZone(benchmark::State& state) {
-  GameOnMap g("Pine Creek");
-  if (!g.hub) {
-    state.SkipWithError("the game did not load");
+  PineCreekZone p;
+  if (p.error) {
+    state.SkipWithError(p.error);
     return;
   }
-  qe::ObjectRef t = FishTemplate(g.engine);
-  g.hub->smallFishGameObject = g.hub->mediumFishGameObject = g.hub->largeFishGameObject = t;
-  game::FishSpawner* zone = FirstZone(g.engine);
-  if (!zone) {
-    state.SkipWithError("no fish zone on the map");
-    return;
-  }
+  qe::Scene& scene = p.g.engine.scene();
   for (auto _ : state) {
     state.PauseTiming();
-    for (const qe::ObjectRef& c : zone->gameObject().children()) g.engine.scene().Destroy(c);
-    g.engine.scene().FlushDestroyed();
-    zone->maxFishInZone = static_cast<int>(state.range(0));
+    for (const qe::ObjectRef& c : p.zone->gameObject().children()) scene.Destroy(c);
+    scene.FlushDestroyed();
+    p.zone->maxFishInZone = static_cast<int>(state.range(0));
     state.ResumeTiming();
     // As many steps as the bounded tries need to fill the zone.
-    while (zone->gameObject().childCount() < state.range(0)) zone->FixedUpdate();
+    while (p.zone->gameObject().childCount() < state.range(0)) p.zone->FixedUpdate();
   }
 }
 BENCHMARK(BM_FillZone)->Arg(25)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);
