@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "GameTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/ui/UIImage.h"
 #include "game/audio/AudioScript.h"
@@ -15,23 +16,10 @@ namespace {
 
 using game::PlayerController;
 
-struct Game {
-  std::unique_ptr<qe::Engine> engine;
-  PlayerController* hub = nullptr;
+struct Game : gametest::BuiltGame {
   game::AudioScript* audio = nullptr;
 
-  Game() {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 3;
-    c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-    engine = std::make_unique<qe::Engine>(c);
-    std::string error;
-    EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
-    hub = game::FindHubComponent(*engine);
-    audio = hub ? hub->audio() : nullptr;
-    if (hub) hub->agreedToPrivacyPolicyAndTermsOfService = true;
-  }
+  Game() : BuiltGame(3) { audio = hub ? hub->audio() : nullptr; }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine->StepOnce();
   }

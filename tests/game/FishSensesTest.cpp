@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "GameTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -180,20 +181,8 @@ TEST(FishSenses, TheWalkingAnglerScaresTheFishItPasses) {
 
 // ---- The spawner on the real maps ----
 
-struct StockedGame {
-  std::unique_ptr<qe::Engine> engine;
-  game::PlayerController* hub = nullptr;
-
-  StockedGame() {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 8;
-    c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-    engine = std::make_unique<qe::Engine>(c);
-    std::string error;
-    EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
-    hub = game::FindHubComponent(*engine);
-    hub->agreedToPrivacyPolicyAndTermsOfService = true;
+struct StockedGame : gametest::BuiltGame {
+  StockedGame() : BuiltGame(8) {
     hub->exp = 1000;
     // Plain templates: what the spawner does with them is under test, not their looks.
     hub->smallFishGameObject = Template("Small Fish", fz::Small, false);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "GameTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -27,20 +28,8 @@ bool Requested(qe::Engine& e, const std::string& name) {
 }
 
 // Forest Pond with the angler on the south shore: water starts about 0.4 north of it.
-struct Shore {
-  std::unique_ptr<qe::Engine> engine;
-  PlayerController* hub = nullptr;
-
-  explicit Shore(qe::Vec2 at = {3.0f, 1.4f}, const char* level = "Forest Pond") {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 3;
-    c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-    engine = std::make_unique<qe::Engine>(c);
-    std::string error;
-    EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
-    hub = game::FindHubComponent(*engine);
-    hub->agreedToPrivacyPolicyAndTermsOfService = true;
+struct Shore : gametest::BuiltGame {
+  explicit Shore(qe::Vec2 at = {3.0f, 1.4f}, const char* level = "Forest Pond") : BuiltGame(3) {
     hub->completedTutorial = true;
     hub->exp = 1000;
     hub->clickDelay = 100;
