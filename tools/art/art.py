@@ -132,21 +132,22 @@ def hash2(x, y, s=0):
     return (h ^ (h >> 16)) / 0xFFFFFFFF
 
 
-def write_pxl(path, header, frames):
-    """frames: list of (name, Img, pivot or None)."""
+def write_pxl(path, header, frames, palette=None,
+              writer='# Written by tools/art/build.py; the palette is the one of docs/art-guide.md.'):
+    """frames: list of (name, Img, pivot or None). palette: the colours the frames may use
+    (the master palette unless a sheet brings colours of its own)."""
+    palette = PALETTE if palette is None else palette
     used = set()
     for _, img, _ in frames:
         for r in img.px:
             used.update(r)
     used.discard('.')
-    lines = ['# ' + l for l in header.strip().splitlines()]
-    lines.append('# Written by tools/art/build.py; the palette is the one of docs/art-guide.md.')
-    lines.append('palette')
-    for ch in PALETTE:
-        if ch in used:
-            lines.append(f'{ch} {PALETTE[ch]}')
-    missing = used - set(PALETTE)
+    missing = used - set(palette)
     assert not missing, missing
+    lines = ['# ' + l for l in header.strip().splitlines()]
+    lines.append(writer)
+    lines.append('palette')
+    lines += [f'{ch} {palette[ch]}' for ch in palette if ch in used]
     for name, img, pivot in frames:
         lines.append('')
         lines.append(f'frame {name}' + (f' pivot {pivot[0]} {pivot[1]}' if pivot else ''))

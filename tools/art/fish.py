@@ -7,6 +7,7 @@ back; it has no outline, since the water softens its edge. Out of the water (the
 drawn from the side in full colour, with the outline every character has. Frames point up
 (head at the top) with the pivot at the middle of the body."""
 import json, math, random
+import art
 from art import Img, PALETTE, hash2
 
 SPECIES = ['rainbow_trout', 'cutthroat_trout', 'brown_trout', 'brook_trout', 'golden_trout',
@@ -692,22 +693,9 @@ def crop(cv):
 # ---------------------------------------------------------------- files
 
 def write_pxl(path, header, frames):
-    used = set()
-    for _, img, _ in frames:
-        for r in img.px:
-            used.update(r)
-    used.discard('.')
-    assert used <= set(ALL), used - set(ALL)
-    lines = ['# ' + l for l in header.strip().splitlines()]
-    lines.append('# Written by tools/art/build.py (tools/art/fish.py); colours: docs/art-guide.md.')
-    lines.append('palette')
-    lines += [f'{ch} {ALL[ch]}' for ch in ALL if ch in used]
-    for name, img, pivot in frames:
-        lines.append('')
-        lines.append(f'frame {name}' + (f' pivot {pivot[0]} {pivot[1]}' if pivot else ''))
-        lines.extend(img.rows())
-    with open(path, 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    # The fish bring colours of their own to the master palette.
+    art.write_pxl(path, header, frames, ALL,
+                  '# Written by tools/art/build.py (tools/art/fish.py); colours: docs/art-guide.md.')
 
 
 def water_frames():
