@@ -15,6 +15,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -265,6 +266,18 @@ void Register() {
                    std::string("bad outline: ") + e.what());
         }
       });
+
+  SceneLoader::RegisterLoader("EdgeCollider2D", [](GameObject& g, const Json& def,
+                                                   LoadContext& ctx) {
+    CheckKeys(def, ctx, {"isTrigger", "offset", "friction", "restitution", "points", "loop"});
+    EdgeColliderDef c;
+    ColliderCommon(def, ctx, c);
+    c.points = PointList(def, "points", ctx);
+    if (c.points.size() < 2)
+      ctx.Fail(def.contains("points") ? def["points"] : def, "an edge needs two points or more");
+    c.loop = ctx.doc().Bool(def, "loop", c.loop);
+    g.AddComponent<EdgeCollider2D>(c);
+  });
 
   SceneLoader::RegisterLoader("AudioSource", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx, {"clip", "label", "volume", "loop", "playOnAwake", "pitch", "mute"});

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/PolygonShapes.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -510,6 +511,30 @@ TEST_F(PhysicsTest, BodiesMoveByVelocityMovePositionForceAndTeleport) {
   EXPECT_TRUE(world.OverlapPoint({-5, 30}).size() == 1u);
   EXPECT_EQ(Count("ghost", "hit"), 0) << "kinematic bodies pass static ones silently";
   EXPECT_NEAR(ghost->transform().position().x, 1 + 3 * 33 / 60.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// A closed loop of edges is solid from inside and out, has no inside for point tests, and
+// skips a segment too short to build.
+TEST_F(PhysicsTest, AnEdgeLoopStopsBodiesFromBothSides) {
+  auto loop = Object("Loop", {0, 0});
+  qe::EdgeColliderDef d;
+  d.points = {{-1, -1}, {1, -1}, {1, 1}, {1, 1.000001f}, {-1, 1}};
+  d.loop = true;
+  auto& edge = loop->AddComponent<qe::EdgeCollider2D>(d);
+  EXPECT_EQ(edge.segmentCount(), 5);
+  EXPECT_FALSE(edge.OverlapPoint({0, 0}));
+  auto inside = Walker("Inside", {0, 0}, BodyType::Dynamic, {3, 0});
+  auto outside = Walker("Outside", {-2, 0.5f}, BodyType::Dynamic, {3, 0});
+  for (auto* o : {&inside, &outside}) (*o)->GetComponent<qe::Rigidbody2D>()->SetGravityScale(0);
+  Steps(60);
+  EXPECT_LT(inside->transform().position().x, 1.0f);
+  EXPECT_LT(outside->transform().position().x, -1.0f);
+  EXPECT_EQ(Count("Inside", "hit"), 1);
+  EXPECT_EQ(Count("Outside", "hit"), 1);
 }
 
 }  // namespace

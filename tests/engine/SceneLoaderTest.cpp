@@ -101,6 +101,9 @@ TEST_F(SceneLoaderFixture, ErrorsNameFileAndLine) {
       {"{\"objects\": [\n {\"nam\": \"A\"}]}", "maps/test.json:2: unknown key \"nam\""},
       {"{\"objects\": [\n {\"name\": \"A\", \"layer\": 40}]}", "maps/test.json:2: layer must be"},
       {"{\"things\": []}", "maps/test.json:1: missing \"objects\""},
+      {"{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"EdgeCollider2D\",\n "
+       "\"points\": [[0, 0]]}]}]}",
+       "maps/test.json:3: an edge needs two points or more"},
   };
   for (const Case& c : cases) {
     std::string e = LoadError(c.text);

@@ -31,11 +31,13 @@ struct Collision2D {
   Vec2 normal{};
 };
 
-// One convex piece (or circle) of a collider in its object's local space, offset applied.
+// One convex piece, circle or line segment of a collider in its object's local space, offset
+// applied.
 struct ColliderShape {
-  std::vector<Vec2> points;  // empty for a circle
+  std::vector<Vec2> points;  // empty for a circle; the two ends for a segment
   Vec2 center{};
   float radius = 0;
+  bool edge = false;  // the points are a segment, not a polygon
 };
 
 class Collider2D : public Component {

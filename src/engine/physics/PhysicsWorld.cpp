@@ -386,6 +386,13 @@ void PhysicsWorld::BuildFixtures(Collider2D& c, b2Body* body) {
       if (circle.m_radius < b2_linearSlop) continue;
       fd.shape = &circle;
       c.fixtures_.push_back(body->CreateFixture(&fd));
+    } else if (s.edge) {
+      b2Vec2 a = toBody(s.points[0]), b = toBody(s.points[1]);
+      if (b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop) continue;
+      b2EdgeShape edge;
+      edge.SetTwoSided(a, b);
+      fd.shape = &edge;
+      c.fixtures_.push_back(body->CreateFixture(&fd));
     } else {
       raw.clear();
       for (Vec2 p : s.points) raw.push_back(toBody(p));

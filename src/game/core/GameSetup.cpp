@@ -13,6 +13,7 @@
 #include "game/core/Layers.h"
 #include "game/core/PlayerController.h"
 #include "game/fish/FishComponents.h"
+#include "game/fish/FishSetup.h"
 #include "game/fishing/FishingComponents.h"
 #include "game/screens/ScreensSetup.h"
 #include "game/world/WorldComponents.h"
@@ -71,6 +72,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
 
     // The world overlays and the interface bind their own hub references.
     if (!LoadWorld(engine, *hub, &message)) return fail(message);
+    if (!LoadFish(engine, *hub, &message)) return fail(message);
     if (!LoadScreens(engine, hub, &message)) return fail(message);
 
     if (!hub->ResolvePendingReferences(error)) return false;

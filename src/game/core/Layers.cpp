@@ -11,6 +11,11 @@ void ApplyCollisionMatrix(qe::PhysicsWorld& physics) {
   physics.SetLayerCollision(Angler, Land, true);
   physics.SetLayerCollision(Water, WaterProbe, true);
   physics.SetLayerCollision(Zones, AnglerZones, true);
+  physics.SetLayerCollision(Fish, FishShore, true);
+  physics.SetLayerCollision(FishSenses, Fly, true);
+  // A fish scattering from a splash turns its neighbours away too.
+  physics.SetLayerCollision(ScareZones, Fish, true);
+  physics.SetLayerCollision(ScareZones, AnglerScare, true);
 }
 
 }  // namespace game::layers

@@ -14,6 +14,12 @@ constexpr int WaterProbe = 10;   // the angler's water-detection zone
 constexpr int Land = 11;         // colliders that keep the angler on land; shallow-water barriers
 constexpr int Zones = 12;        // walkable water, currents, warps, remark and spawner zones
 constexpr int AnglerZones = 13;  // the angler's trigger that meets the zones
+constexpr int Fish = 14;         // a fish's solid body
+constexpr int FishSenses = 15;   // a fish's bite and detection zones: they see the fly
+constexpr int Fly = 16;          // the fly on the water
+constexpr int FishShore = 17;    // the water's edge, solid to fish only
+constexpr int ScareZones = 18;   // "Fish Spooked Radius" zones of fish and animals
+constexpr int AnglerScare = 19;  // the angler's zone that scares what it walks past
 
 // Sets the whole 32 x 32 matrix: only the pairs above meet.
 void ApplyCollisionMatrix(qe::PhysicsWorld& physics);
