@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
     if (cl.script.empty()) return 0;
     return qe::RunConsoleScript(engine, cl.script, std::cout, std::cerr);
   }
+  if (!cl.script.empty()) {
+    bool stopped = false;
+    const int status = qe::RunConsoleScript(engine, cl.script, std::cout, std::cerr, &stopped);
+    if (stopped) return status;
+  }
   engine.Run();
   return 0;
 }

@@ -98,12 +98,14 @@ bool Engine::Open(std::string* error) {
 
 void Engine::FixedStep() {
   // The fixed step, in this order:
+  input_.BeginFixedStep();                // key presses since the last fixed step
   scene_->RunPendingStarts();             // components created since the last pass start first
   scene_->RunFixedUpdate();               // 1. every component's fixed-step routine
   physics_->Step(Time::kFixedDeltaTime);  // 2. the physics step
   physics_->DispatchContacts();           // 3. trigger enter, stay, leave, then collisions
   scene_->FlushDestroyed();               // 4. deferred destruction
   time_.EndFixedStep();
+  input_.EndFixedStep();
 }
 
 void Engine::Frame(float dt) {

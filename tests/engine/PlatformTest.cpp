@@ -177,3 +177,28 @@ TEST(Input, KeyTapShorterThanAFrameIsSeenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames run faster than fixed steps (or slower): a tap reaches the fixed step once, whether
+// the frame it came in held no fixed step or two.
+TEST(Input, EveryTapReachesTheFixedStepOnce) {
+  qe::Input in;
+  auto fixedSees = [&in] {
+    in.BeginFixedStep();
+    const bool down = in.GetKeyDown(qe::Key::Space) && in.GetKey(qe::Key::Space);
+    in.EndFixedStep();
+    return down;
+  };
+  in.KeyEvent(qe::Key::Space, true);
+  in.KeyEvent(qe::Key::Space, false);
+  in.BeginFrame(1 / 60.f);
+  in.EndFrame();
+  in.BeginFrame(1 / 60.f);  // a frame with no fixed step
+  EXPECT_FALSE(in.GetKeyDown(qe::Key::Space)) << "frames see it once";
+  in.EndFrame();
+  EXPECT_TRUE(fixedSees());
+  EXPECT_FALSE(fixedSees()) << "and the next fixed step of the same frame does not";
+}
+
+}  // namespace

@@ -26,7 +26,9 @@ std::string CommandLineHelp() {
          "Options:\n"
          "  --help                     show this text and exit\n"
          "  --headless                 run without a window (use with --script)\n"
-         "  --script FILE              run console commands from FILE ('-' reads standard input)\n"
+         "  --script FILE              run console commands from FILE ('-' reads standard input);\n"
+         "                             with a window the game goes on afterwards unless the\n"
+         "                             script quits, so a script can set up a scene to play\n"
          "  --seed N                   seed the random source so a run replays exactly\n"
          "  --data-dir DIR             keep the save file in DIR instead of the user's data "
          "folder\n"
@@ -106,10 +108,6 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string* erro
       *error = "unknown option '" + std::string(a) + "'";
       return false;
     }
-  }
-  if (!out.script.empty() && !out.engine.headless) {
-    *error = "--script needs --headless";
-    return false;
   }
   out.engine.fullscreen = fullscreen;
   return true;

@@ -506,8 +506,8 @@ bool Console::RunLine(const std::string& raw, int n) {
   return !engine_.platform().quitRequested();
 }
 
-int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
-                     std::ostream& err) {
+int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out, std::ostream& err,
+                     bool* stopped) {
   std::ifstream f;
   std::istream* in = &std::cin;
   if (file != "-") {
@@ -521,9 +521,13 @@ int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
   Console c(engine, out, err);
   std::string line;
   int n = 0;
+  if (stopped) *stopped = false;
   while (std::getline(*in, line)) {
     ++n;
-    if (!c.RunLine(line, n)) break;
+    if (!c.RunLine(line, n)) {
+      if (stopped) *stopped = true;
+      break;
+    }
   }
   out.flush();
   return c.exitStatus();

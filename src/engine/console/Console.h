@@ -29,7 +29,9 @@ class Console {
   int vibrationsSeen_ = 0;  // the platform's count at the last "sounds"
 };
 
-// Reads FILE ("-" for standard input) and runs it; returns the exit status.
-int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out, std::ostream& err);
+// Reads FILE ("-" for standard input) and runs it; returns the exit status. *stopped tells
+// whether the script ended early (quit or an error) rather than running out of lines.
+int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out, std::ostream& err,
+                     bool* stopped = nullptr);
 
 }  // namespace qe

@@ -74,6 +74,10 @@ void Input::TouchEvent(int fingerId, TouchPhase phase, Vec2 screen) {
 void Input::BeginFrame(float dt) {
   downThisFrame_ = pendingDown_;
   upThisFrame_ = pendingUp_;
+  for (size_t i = 0; i < fixedDown_.size(); ++i) {
+    fixedDown_[i] = fixedDown_[i] || pendingDown_[i];
+    fixedUp_[i] = fixedUp_[i] || pendingUp_[i];
+  }
   pendingDown_.fill(false);
   pendingUp_.fill(false);
   mousePressedThisFrame_ = pendingPress_;
@@ -114,6 +118,12 @@ void Input::BeginFrame(float dt) {
   };
   horizontal_ = approach(horizontal_, GetAxisRaw("Horizontal"));
   vertical_ = approach(vertical_, GetAxisRaw("Vertical"));
+}
+
+void Input::EndFixedStep() {
+  inFixedStep_ = false;
+  fixedDown_.fill(false);
+  fixedUp_.fill(false);
 }
 
 void Input::EndFrame() {

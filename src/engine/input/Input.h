@@ -41,10 +41,17 @@ class Input {
   void BeginFrame(float dt);
   void EndFrame();
 
-  // Held now, or pressed since the last frame began (a tap shorter than a frame still counts).
-  bool GetKey(Key k) const { return keys_[Index(k)] || downThisFrame_[Index(k)]; }
-  bool GetKeyDown(Key k) const { return downThisFrame_[Index(k)]; }
-  bool GetKeyUp(Key k) const { return upThisFrame_[Index(k)]; }
+  // Fixed-step boundaries. Frames and fixed steps do not line up: a frame may hold no fixed
+  // step or several. Inside a fixed step the key queries below answer for the presses since
+  // the last fixed step instead, so each press reaches the fixed step exactly once.
+  void BeginFixedStep() { inFixedStep_ = true; }
+  void EndFixedStep();
+
+  // Held now, or pressed since the last frame (or fixed step) began: a tap shorter than a frame
+  // still counts.
+  bool GetKey(Key k) const { return keys_[Index(k)] || Down()[Index(k)]; }
+  bool GetKeyDown(Key k) const { return Down()[Index(k)]; }
+  bool GetKeyUp(Key k) const { return (inFixedStep_ ? fixedUp_ : upThisFrame_)[Index(k)]; }
 
   bool GetMouseButtonDown() const { return mousePressedThisFrame_; }
   bool GetMouseButton() const { return mouseHeld_ || mousePressedThisFrame_; }
@@ -68,6 +75,9 @@ class Input {
   KeySet keys_{};
   KeySet pendingDown_{}, pendingUp_{};  // events since the last frame began
   KeySet downThisFrame_{}, upThisFrame_{};
+  KeySet fixedDown_{}, fixedUp_{};  // seen by frames, not yet by a fixed step
+  bool inFixedStep_ = false;
+  const KeySet& Down() const { return inFixedStep_ ? fixedDown_ : downThisFrame_; }
 
   bool mouseHeld_ = false;
   bool mousePressedThisFrame_ = false;
