@@ -94,10 +94,11 @@ void BM_FishingPhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FishingPhysicsStep);
 
-// One zone stocked with N plain fish on Pine Creek: the step's cost as the head-count grows
-// (each fish steps its behaviour; the spawner only checks its count once full), and the cost
-// of filling the zone from empty, which is the water probe per new fish.
-// Pine Creek with plain fish templates and its first zone, or the reason it is not there.
+// One zone stocked with N of the game's own fish on Pine Creek: the step's cost as the
+// head-count grows (each fish steps its behaviour, its body meets the shore and its zones
+// meet the fish around it; the spawner only checks its count once full), and the cost of
+// filling the zone from empty (the water probe and a copy of the template per new fish).
+// Pine Creek and its first zone, or the reason it is not there.
 struct PineCreekZone {
   GameOnMap g{"Pine Creek"};
   game::FishSpawner* zone = nullptr;
@@ -108,11 +109,6 @@ struct PineCreekZone {
       error = "the game did not load";
       return;
     }
-    qe::ObjectRef t = g.engine.scene().CreateObject("Bench Fish");
-    t->AddComponent<qe::Rigidbody2D>().SetGravityScale(0);
-    t->AddComponent<game::LiveFish>();
-    t->SetActive(false);
-    g.hub->smallFishGameObject = g.hub->mediumFishGameObject = g.hub->largeFishGameObject = t;
     g.engine.scene().ForEachObject([&](qe::GameObject& o) {
       if (!zone && o.activeInHierarchy()) zone = o.GetComponent<game::FishSpawner>();
     });

@@ -3,6 +3,7 @@
 // way a player plays it, from the cast to the upward swipe that sets the hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -77,7 +78,7 @@ TEST(FishInTheWater, EveryOutdoorWaterHoldsItsFishAndTheShoreHoldsThem) {
     std::vector<qe::Vec2> start;
     for (LiveFish* f : fish) {
       start.push_back(Pond::At(f));
-      const auto* sprite = f->gameObject().GetComponent<qe::SpriteRenderer>();
+      const auto* sprite = f->gameObject().GetComponentInChildren<qe::SpriteRenderer>();
       ASSERT_TRUE(sprite && sprite->sprite);
       EXPECT_NE(sprite->sprite->name.find(kSpeciesArt[f->fishType]), std::string::npos)
           << sprite->sprite->name << " for species " << f->fishType;
@@ -184,7 +185,25 @@ step 2)");
   EXPECT_EQ(g.hub->FishOnHook.get(), &fish->gameObject());
   EXPECT_EQ(g.hub->fishingState, game::fishingStates::RodUp6);
   EXPECT_GE(fish->onHookState, 1);
-  EXPECT_EQ(fish->gameObject().GetComponent<qe::Animator>()->GetInteger("aiState"), ai::Hooked);
+  EXPECT_EQ(fish->gameObject().GetComponentInChildren<qe::Animator>()->GetInteger("aiState"),
+            ai::Hooked);
+
+  // Its darts to new spots near the fly: the body jumps, the picture glides after it.
+  const qe::Transform& picture =
+      fish->gameObject().GetComponentInChildren<qe::SpriteRenderer>()->transform();
+  float mostBehind = 0;
+  for (int i = 0; i < 80; ++i) {
+    const qe::Vec2 before = Pond::At(fish);
+    g.engine->StepOnce();
+    const qe::Vec2 drawn = picture.position().xy();
+    if ((Pond::At(fish) - before).Length() > 0.05f) {
+      EXPECT_LT((drawn - before).Length(), (drawn - Pond::At(fish)).Length()) << "no pop";
+      mostBehind = std::max(mostBehind, (drawn - Pond::At(fish)).Length());
+    }
+  }
+  EXPECT_GT(mostBehind, 0) << "it darted at least once in 80 steps";
+  for (int i = 0; i < 8; ++i) g.engine->Frame(0.05f);
+  EXPECT_LT((picture.position().xy() - Pond::At(fish)).Length(), 0.01f) << "and catches up";
 }
 
 }  // namespace

@@ -19,23 +19,32 @@ std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view n) const {
 }
 
 void Registry::Register(Ref<Component> instance, const TypeInfo* type) {
-  // Re-registering moves an instance to the end; entries of destroyed instances go here too.
-  std::erase_if(entries_, [&](const Entry& e) { return e.instance == instance || !e.instance; });
+  // Re-registering moves an instance to the end.
+  if (typeOf_.count(Key(instance)))
+    std::erase_if(entries_, [&](const Entry& e) { return e.instance == instance; });
   entries_.push_back({instance, type});
+  typeOf_[Key(instance)] = type;
+  if (entries_.size() >= purgeAt_) {
+    std::erase_if(entries_, [&](const Entry& e) {
+      if (e.instance) return false;
+      typeOf_.erase(Key(e.instance));
+      return true;
+    });
+    purgeAt_ = std::max<size_t>(64, entries_.size() * 2);
+  }
   if (std::find(types_.begin(), types_.end(), type) == types_.end()) types_.push_back(type);
 }
 
 void Registry::Unregister(Ref<Component> instance) {
+  typeOf_.erase(Key(instance));
   std::erase_if(entries_, [&](const Entry& e) { return e.instance == instance; });
 }
 
 void Registry::RegisterCopy(const Component& source, Ref<Component> copy) {
-  for (const Entry& e : entries_)
-    if (e.instance.get() == &source) {
-      const TypeInfo* type = e.type;  // Register changes entries_
-      Register(copy, type);
-      return;
-    }
+  auto it = typeOf_.find(Key(source.baseRef()));
+  if (it == typeOf_.end()) return;
+  const TypeInfo* type = it->second;
+  Register(copy, type);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -173,7 +174,7 @@ class TypeBuilder {
 //
 // A copy that Scene::Instantiate makes of a registered component is registered with the same
 // type, so every fish copied from a registered template can be addressed. Destroyed instances
-// drop out: their handles read null and the entries are cleared at the next registration.
+// drop out: their handles read null and their entries are cleared as registrations go on.
 class Registry {
  public:
   struct FieldHit {
@@ -210,7 +211,14 @@ class Registry {
   // The instance a "Type#N" address names and its type's table, or nullptr (with *error).
   std::pair<Component*, const TypeInfo*> Address(std::string_view address,
                                                  std::string* error) const;
+  static uint64_t Key(const Ref<Component>& r) {
+    return (uint64_t(r.index()) << 32) | r.generation();
+  }
   std::vector<Entry> entries_;
+  // The type of every entry by its instance, so a copy finds its source's type at once; a
+  // spawner stocking thousands of fish would otherwise walk the list for every copy.
+  std::unordered_map<uint64_t, const TypeInfo*> typeOf_;
+  size_t purgeAt_ = 64;  // entries of destroyed instances are swept when the list reaches this
   std::vector<const TypeInfo*> types_;  // every type ever registered, so a count can read 0
 };
 

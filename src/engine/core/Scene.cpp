@@ -294,16 +294,38 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     if (GameObject* g = r.get()) fn(*g);
 }
 
+GameObject* Scene::FirstInOrder(const std::function<bool(const GameObject&)>& match) const {
+  if (!orderDirty_) {
+    for (GameObject* g : order_)
+      if (match(*g)) return g;
+    return nullptr;
+  }
+  // The order is stale (objects were made or moved since): walk the tree in the same order
+  // and stop at the first match, instead of rebuilding the whole list for one look-up.
+  std::function<GameObject*(GameObject&)> walk = [&](GameObject& g) -> GameObject* {
+    if (match(g)) return &g;
+    for (auto& ch : g.children_)
+      if (GameObject* c = ch.get())
+        if (GameObject* hit = walk(*c)) return hit;
+    return nullptr;
+  };
+  for (auto& r : roots_)
+    if (GameObject* g = r.get())
+      if (GameObject* hit = walk(*g)) return hit;
+  return nullptr;
+}
+
 ObjectRef Scene::Find(std::string_view name) const {
-  for (GameObject* g : Order())
-    if (g->name_ == name && !g->pendingDestroy_) return g->ref();
-  return {};
+  GameObject* g =
+      FirstInOrder([&](const GameObject& o) { return o.name_ == name && !o.pendingDestroy_; });
+  return g ? g->ref() : ObjectRef{};
 }
 
 ObjectRef Scene::FindActive(std::string_view name) const {
-  for (GameObject* g : Order())
-    if (g->name_ == name && !g->pendingDestroy_ && g->activeInHierarchy()) return g->ref();
-  return {};
+  GameObject* g = FirstInOrder([&](const GameObject& o) {
+    return o.name_ == name && !o.pendingDestroy_ && o.activeInHierarchy();
+  });
+  return g ? g->ref() : ObjectRef{};
 }
 
 std::vector<ObjectRef> Scene::FindActiveWithTag(std::string_view tag) const {

@@ -105,6 +105,7 @@ class Scene {
                            std::vector<std::pair<Component*, Component*>>& pairs);
   void Release(GameObject& g);
   const std::vector<GameObject*>& Order() const;
+  GameObject* FirstInOrder(const std::function<bool(const GameObject&)>& match) const;
 
   Engine* engine_;
   std::vector<ObjectSlot> objects_;

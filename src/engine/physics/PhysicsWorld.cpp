@@ -235,8 +235,7 @@ void PhysicsWorld::SetBodyEnabled(Rigidbody2D& rb, bool enabled) {
     suppressEvents_ = true;
     b->SetEnabled(false);
     suppressEvents_ = false;
-    for (auto& r : colliders_)
-      if (Collider2D* c = r.get(); c && c->body_ == b) EndPairsOf(*c, true);
+    for (Collider2D* c : CollidersOn(b)) EndPairsOf(*c, true);
     return;
   }
   TeleportBody(rb);  // it may have been moved while it was off
@@ -260,9 +259,20 @@ void PhysicsWorld::TeleportBody(Rigidbody2D& rb) {
     WakeTouching(b);
 }
 
+std::vector<Collider2D*> PhysicsWorld::CollidersOn(b2Body* b) const {
+  std::vector<Collider2D*> out;
+  for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+    const uint64_t k = f->GetUserData().pointer;
+    Collider2D* c = Ref<Collider2D>(scene_, uint32_t(k >> 32), uint32_t(k)).get();
+    if (c && c->body_ == b && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  return out;
+}
+
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
   if (rb.worldSlot_ < 0) return;
   if (b2Body* b = rb.body_) {
+    // Every collider that points at the body, fixtures or not, so none keeps a dangling body.
     for (auto& r : colliders_)
       if (Collider2D* c = r.get(); c && c->body_ == b) {
         DestroyFixtures(*c);
@@ -635,6 +645,7 @@ void PhysicsWorld::ProcessEvents() {
       auto [it, inserted] = pairs_.try_emplace(key);
       Pair& p = it->second;
       if (inserted) {
+        pairsByB_.insert({kb, ka});
         p.a = e.a;
         p.b = e.b;
         p.trigger = e.trigger;
@@ -650,7 +661,7 @@ void PhysicsWorld::ProcessEvents() {
     if (it->second.fixtures > 0) continue;
     if (it->second.recheckStep >= 0) continue;  // settled below
     Pair p = it->second;
-    pairs_.erase(it);
+    ErasePair(it);
     if (p.entered) exits_.push_back({p.a, p.b, p.trigger, true, true, p.point, p.normal});
   }
   events_.clear();
@@ -664,37 +675,51 @@ void PhysicsWorld::ProcessEvents() {
       ++it;
     } else if (stepIndex_ >= p.recheckStep) {
       if (p.entered) exits_.push_back({p.a, p.b, p.trigger, true, true, p.point, p.normal});
-      it = pairs_.erase(it);
+      it = ErasePair(it);
     } else {
       ++it;
     }
   }
 }
 
+std::map<PhysicsWorld::PairKey, PhysicsWorld::Pair>::iterator PhysicsWorld::ErasePair(
+    std::map<PairKey, Pair>::iterator it) {
+  pairsByB_.erase({it->first.second, it->first.first});
+  return pairs_.erase(it);
+}
+
+std::vector<PhysicsWorld::PairKey> PhysicsWorld::PairsOf(uint64_t key) const {
+  std::vector<PairKey> out;
+  for (auto it = pairs_.lower_bound({key, 0}); it != pairs_.end() && it->first.first == key; ++it)
+    out.push_back(it->first);
+  for (auto it = pairsByB_.lower_bound({key, 0}); it != pairsByB_.end() && it->first == key; ++it)
+    out.push_back({it->second, it->first});
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 void PhysicsWorld::EndPairsOf(const Collider2D& c, bool colliderGone) {
   uint64_t key = Pack(MakeRef(c));
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->first.first != key && it->first.second != key) {
-      ++it;
-      continue;
-    }
+  for (const PairKey& k : PairsOf(key)) {
+    auto it = pairs_.find(k);
+    if (it == pairs_.end()) continue;
     const Pair& p = it->second;
     if (p.entered) {
       bool aGone = colliderGone && it->first.first == key;
       bool bGone = colliderGone && it->first.second == key;
       exits_.push_back({p.a, p.b, p.trigger, !aGone, !bGone, p.point, p.normal});
     }
-    it = pairs_.erase(it);
+    ErasePair(it);
   }
 }
 
 void PhysicsWorld::RecheckPairsOf(const Collider2D& c) {
   uint64_t key = Pack(MakeRef(c));
-  for (auto& [k, p] : pairs_)
-    if (k.first == key || k.second == key) {
-      p.fixtures = 0;
-      p.recheckStep = stepIndex_ + 1;
-    }
+  for (const PairKey& k : PairsOf(key)) {
+    Pair& p = pairs_.at(k);
+    p.fixtures = 0;
+    p.recheckStep = stepIndex_ + 1;
+  }
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -126,6 +127,10 @@ class PhysicsWorld {
   void OnContact(b2Contact* contact, bool begin);
   // Ends every pair of this collider; the collider's own side hears nothing when it is gone.
   void EndPairsOf(const Collider2D& c, bool colliderGone);
+  // The colliders with fixtures on b, each once: read from its fixtures, not found by a walk
+  // over every collider, so switching one body off costs what that body holds. A collider whose
+  // shapes all came out too small to build has no fixtures and is not listed.
+  std::vector<Collider2D*> CollidersOn(b2Body* b) const;
   // Keeps the pairs but lets Box2D count their fixtures again during the next steps.
   void RecheckPairsOf(const Collider2D& c);
   void DeliverExit(const Exit& e);
@@ -143,6 +148,12 @@ class PhysicsWorld {
   std::vector<Ref<Collider2D>> colliders_;
   std::vector<Event> events_;
   std::map<PairKey, Pair> pairs_;
+  // The same pairs keyed the other way round, (b, a), so the pairs of one collider are two
+  // ranges instead of a walk over every pair.
+  std::set<PairKey> pairsByB_;
+  std::map<PairKey, Pair>::iterator ErasePair(std::map<PairKey, Pair>::iterator it);
+  // The keys of every pair the collider is in, in pair order.
+  std::vector<PairKey> PairsOf(uint64_t key) const;
   std::vector<Exit> exits_;
   struct Motion {
     Ref<Rigidbody2D> rb;

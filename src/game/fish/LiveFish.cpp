@@ -95,7 +95,8 @@ void LiveFish::Awake() {
 }
 
 void LiveFish::Start() {
-  if (auto* a = gameObject().GetComponent<qe::Animator>()) anim = qe::MakeRef(*a);
+  // The picture may be a child of its own, so the body can move while the picture glides.
+  if (auto* a = gameObject().GetComponentInChildren<qe::Animator>()) anim = qe::MakeRef(*a);
   if (auto* b = gameObject().GetComponent<qe::Rigidbody2D>()) rb = qe::MakeRef(*b);
   aiState = aiStates::Idle;
 }
