@@ -16,6 +16,7 @@ void ApplyCollisionMatrix(qe::PhysicsWorld& physics) {
   // A fish scattering from a splash turns its neighbours away too.
   physics.SetLayerCollision(ScareZones, Fish, true);
   physics.SetLayerCollision(ScareZones, AnglerScare, true);
+  physics.SetLayerCollision(Snags, Fly, true);
 }
 
 }  // namespace game::layers

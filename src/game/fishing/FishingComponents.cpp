@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/SceneLoader.h"
+#include "game/fishing/DetectSnapLine.h"
 #include "game/fishing/FishingAnimationHooks.h"
 
 namespace game {
@@ -28,7 +29,10 @@ void LoadHooks(qe::GameObject& g, const qe::Json& def, qe::LoadContext& ctx) {
 
 void RegisterFishingComponents() {
   static std::once_flag once;
-  std::call_once(once, [] { qe::SceneLoader::RegisterLoader("FishingAnimationHooks", LoadHooks); });
+  std::call_once(once, [] {
+    qe::SceneLoader::RegisterLoader("FishingAnimationHooks", LoadHooks);
+    qe::SceneLoader::RegisterFieldLoader<DetectSnapLine>(&DetectSnapLine::Type());
+  });
 }
 
 }  // namespace game

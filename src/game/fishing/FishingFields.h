@@ -68,6 +68,24 @@ struct FishingFields {
   qe::Vec2 resultingV2PlayerToBaitInWater;  // angler − fly, refreshed while the fly is out
   float distanceFromPlayerToBaitInWaterToBeReeledIn = 0.15f;
   int flyIndicatorState = 0;  // 0 the dry fly, 1 any other
+  // Fatigue in numbers (kept hidden) and the bar the player reads; its child "Fish Fatigue
+  // Fill" grows from the left with the fish's fatigue.
+  qe::ObjectRef referenceToTestingText;
+  qe::ObjectRef fishFatigueBarReference;
+
+  // The caught-fish panel.
+  qe::ObjectRef CaughtFishNameGUIText;
+  qe::ObjectRef CaughtFishChineseNameGUIText;
+  qe::ObjectRef CaughtFishSizeLbsGUIText;
+  qe::ObjectRef CaughtFishSizeOzGUIText;
+  qe::ObjectRef CaughtFishExpAmtGUIText;
+  qe::ObjectRef CaughtFishGoldAmtGUIText;
+  qe::ObjectRef CaughtFishNewRecordGUIText;
+  qe::ObjectRef CaughtFishImageReference;
+  // Nine pictures each, in the order of the species list.
+  std::vector<qe::SpritePtr> smallFishGUISpritesArray;
+  std::vector<qe::SpritePtr> mediumFishGUISpritesArray;
+  std::vector<qe::SpritePtr> largeFishGUISpritesArray;
 };
 
 }  // namespace game

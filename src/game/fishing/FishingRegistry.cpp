@@ -55,7 +55,17 @@ void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b) {
       .field("resultingV2PlayerToBaitInWater", &P::resultingV2PlayerToBaitInWater)
       .field("distanceFromPlayerToBaitInWaterToBeReeledIn",
              &P::distanceFromPlayerToBaitInWaterToBeReeledIn)
-      .field("flyIndicatorState", &P::flyIndicatorState);
+      .field("flyIndicatorState", &P::flyIndicatorState)
+      .field("referenceToTestingText", &P::referenceToTestingText)
+      .field("fishFatigueBarReference", &P::fishFatigueBarReference)
+      .field("CaughtFishNameGUIText", &P::CaughtFishNameGUIText)
+      .field("CaughtFishChineseNameGUIText", &P::CaughtFishChineseNameGUIText)
+      .field("CaughtFishSizeLbsGUIText", &P::CaughtFishSizeLbsGUIText)
+      .field("CaughtFishSizeOzGUIText", &P::CaughtFishSizeOzGUIText)
+      .field("CaughtFishExpAmtGUIText", &P::CaughtFishExpAmtGUIText)
+      .field("CaughtFishGoldAmtGUIText", &P::CaughtFishGoldAmtGUIText)
+      .field("CaughtFishNewRecordGUIText", &P::CaughtFishNewRecordGUIText)
+      .field("CaughtFishImageReference", &P::CaughtFishImageReference);
   b.method("ChangeFishingState", &P::ChangeFishingState)
       .method("FailedCast", &P::FailedCast)
       .method("ResetFishingGame", &P::ResetFishingGame)
@@ -68,6 +78,9 @@ void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b) {
       .method("SetFishOnHookStoredData", &P::SetFishOnHookStoredData);
   RegisterHubSpriteList("UpMidDownRodSprites", &P::UpMidDownRodSprites);
   RegisterHubSpriteList("GUIRodSprites", &P::GUIRodSprites);
+  RegisterHubSpriteList("smallFishGUISpritesArray", &P::smallFishGUISpritesArray);
+  RegisterHubSpriteList("mediumFishGUISpritesArray", &P::mediumFishGUISpritesArray);
+  RegisterHubSpriteList("largeFishGUISpritesArray", &P::largeFishGUISpritesArray);
 }
 
 }  // namespace game
