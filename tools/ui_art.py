@@ -884,40 +884,143 @@ def band_tile(kind, lit):
     return g
 
 
+# The gauge's bands, in tension 0..100 from the bottom: red breaks the line or lets the fish
+# go, amber is a warning, green tires the fish, and the bright middle tires it fastest.
+TENSION_BANDS = [(0, 15, "red"), (15, 40, "amber"), (40, 48, "green"), (48, 52, "safe"),
+                 (52, 60, "green"), (60, 85, "amber"), (85, 100, "red")]
+TENSION_TICKS = (15, 40, 60, 85)
+TENSION_SAFE = (48, 52)
+BAND_COLOURS = {  # fill, lit left edge, shaded right edge
+    "red": ("r", "R", "B"),
+    "amber": ("f", "F", "D"),
+    "green": ("G", "l", "g"),
+    "safe": ("l", "x", "G"),
+}
+
+
+def tension_row(t, h):
+    """The gauge row (from the bottom) a tension falls in: the game moves the marker by
+    h / 100 pixels per point, so the bands must sit on the same scale."""
+    return int(math.floor(t * h / 100.0))
+
+
 def tension_bar():
-    """The fight's tension gauge, 200 x 16: green in the middle band, amber towards the ends,
-    red at both ends."""
-    w, h = 200, 16
-    g = rounded_box(w, h, "G", "l", "g", radius=3)
-    for x in range(1, w - 1):
-        f = x / (w - 1)
-        if f < 0.1 or f > 0.9:
-            fill, light, shade = "r", "R", "r"
-        elif f < 0.35 or f > 0.65:
-            fill, light, shade = "f", "F", "f"
-        else:
-            continue
-        for y in range(1, h - 1):
-            cur = g.get(x, y)
-            if cur in (".", "o"):
+    """The fight's tension gauge, standing up: 20 x 128, drawn at two canvas units a pixel.
+    A glass tube of the bands on a see-through dark plate, with notches at every band edge
+    and gold brackets around the bright middle."""
+    w, h = 20, 128
+    g = Grid(w, h)
+    # the plate keeps the notches readable over grass, sand and water alike
+    plate = rounded_box(w, h, "q", "q", "q", radius=3)
+    g.stamp([r.replace("o", "q") for r in plate.rows()], 0, 0)
+    x0, x1 = 5, 14  # the tube, outline included
+    top, bottom = 2, h - 3  # rows from the top
+    for row in range(top, bottom + 1):
+        yb = h - 1 - row
+        t = (yb + 0.5) * 100.0 / h
+        band = next(b for lo, hi, b in TENSION_BANDS if lo <= t < hi or (hi == 100 and t >= hi))
+        fill, light, shade = BAND_COLOURS[band]
+        for x in range(x0, x1 + 1):
+            cap = (row in (top, bottom) and x in (x0, x1))
+            if cap:
                 continue
-            g.set(x, y, {"G": fill, "l": light, "g": shade}.get(cur, fill))
-    for f in (0.1, 0.35, 0.5, 0.65, 0.9):
-        x = int(round(f * (w - 1)))
-        g.rect(x, 1, x, 3, "o")
-        g.rect(x, h - 4, x, h - 2, "o")
+            if row in (top, bottom) or x in (x0, x1):
+                g.set(x, row, "o")
+            elif x == x0 + 1:
+                g.set(x, row, light)
+            elif x == x1 - 1:
+                g.set(x, row, shade)
+            else:
+                g.set(x, row, fill)
+        # a glint down the glass, broken so it never reads as a band edge
+        if band != "safe" and (yb // 3) % 4 != 0:
+            g.set(x0 + 3, row, light)
+    for x in (x0, x1):  # rounded caps
+        g.set(x, top + 1, "o")
+        g.set(x, bottom - 1, "o")
+    # notches at the band edges, on both sides, pointing at the tube
+    for t in TENSION_TICKS:
+        row = h - 1 - tension_row(t, h)
+        g.rect(1, row, 3, row, "a")
+        g.rect(w - 4, row, w - 2, row, "a")
+        g.set(x0, row, "a")
+        g.set(x1, row, "a")
+    # the bright middle: a dark line at each edge inside the tube, gold brackets outside
+    lo, hi = (h - 1 - tension_row(t, h) for t in TENSION_SAFE)
+    for row in (lo, hi):
+        g.rect(x0 + 1, row, x1 - 1, row, "N")
+    for row in range(hi, lo + 1):
+        g.set(1, row, "F")
+        g.set(w - 2, row, "F")
+    for row in (lo, hi):
+        g.rect(1, row, 3, row, "F")
+        g.rect(w - 4, row, w - 2, row, "F")
+    g.set(2, (lo + hi) // 2, "f")
+    g.set(w - 3, (lo + hi) // 2, "f")
     return g
 
 
+# The fly on the meter: a small dry fly, hackle and wing up, sitting on the marker line.
+SLIDER_FLY = [
+    ".....oo.....",
+    "....oCCo....",
+    "...oCxCo.o..",
+    "...oCCCoobo.",
+    "..ooCCoobBo.",
+    ".oRRRRRRRbo.",
+    "oRRrrrrrRoo.",
+    ".oooooooooKo",
+    ".........oKo",
+    "......o..oKo",
+    ".......oKKo.",
+    "........oo..",
+]
+
+
 def tension_slider():
-    """The marker that rides the gauge: a parchment post with points above and below."""
-    g = Grid(10, 26)
-    g.rect(3, 3, 6, 22, "a")
-    g.rect(3, 3, 3, 22, "e")
-    g.rect(6, 3, 6, 22, "A")
-    for k in range(3):
-        g.rect(1 + k, k, 8 - k, k, "a")
-        g.rect(1 + k, 25 - k, 8 - k, 25 - k, "a")
+    """The marker that rides the gauge: a parchment line across the tube, pointed at both
+    ends, with the fly sitting on it. 28 x 13; the line is the middle row, where the pivot is."""
+    w, h = 28, 13
+    g = Grid(w, h)
+    mid = h // 2
+    g.rect(2, mid - 1, w - 3, mid + 1, "a")
+    g.rect(2, mid - 1, w - 3, mid - 1, "e")
+    g.rect(2, mid + 1, w - 3, mid + 1, "A")
+    g.set(1, mid, "a")
+    g.set(w - 2, mid, "a")
+    g.outline("o")
+    # the fly stands on the line, a little up so its body rides the marker
+    g.stamp(SLIDER_FLY, 8, 0)
+    return g
+
+
+def fatigue_fill():
+    """The fatigue bar's fill, 2 x 10, stretched sideways: a warm red with a lit top."""
+    rows = ["RR", "RR", "rr", "rr", "rr", "rr", "rr", "rr", "BB", "BB"]
+    return rows
+
+
+def fatigue_frame():
+    """The fatigue bar's sunken track, 16 x 12, nine-slice border 4 (two canvas units a
+    pixel): dark wood with a parchment lip."""
+    g = rounded_box(16, 12, "D", "B", "d", radius=2)
+    return g
+
+
+def record_badge():
+    """The ribbon behind the new-record mark: 80 x 26, a red band with gold edges, tall enough
+    for the lettering to sit inside the gold, and swallowtail ends folded back below it."""
+    w, h = 80, 26
+    g = Grid(w, h)
+    for y in range(10, h - 1):
+        notch = max(0, 4 - abs(y - 19))
+        g.rect(notch, y, 10, y, "r")
+        g.rect(w - 11, y, w - 1 - notch, y, "r")
+        g.set(10, y, "B")
+        g.set(w - 11, y, "B")
+    band = rounded_box(w - 14, 22, "r", "F", "f", radius=2)
+    g.stamp(band.rows(), 7, 2)
+    g.rect(9, 4, w - 10, 4, "R")
     g.outline("o")
     return g
 
@@ -996,6 +1099,9 @@ def fishing_frames():
         frames.append((f"band_{kind}_lit", band_tile(kind, True).rows(), None))
     frames.append(("tension_bar", tension_bar().rows(), None))
     frames.append(("tension_slider", tension_slider().rows(), None))
+    frames.append(("fatigue_frame", doubled(fatigue_frame()), None))
+    frames.append(("fatigue_fill", fatigue_fill(), None))
+    frames.append(("record_badge", record_badge().rows(), None))
     frames.append(("aim_arrow", aim_arrow().rows(), (6, 0)))
     cone, pivot = aim_cone()
     frames.append(("aim_cone", cone.rows(), pivot))
@@ -1037,7 +1143,7 @@ def main():
     write(
         "fishing.pxl",
         fishing_frames(),
-        "The fishing controls: the round rod button, the rod icons (rest, whip, level, up, down), the rod-position bands, the tension gauge and its marker, and the world's aim arrow and cone.",
+        "The fishing controls: the round rod button, the rod icons (rest, whip, level, up, down), the rod-position bands, the tension gauge and its fly marker, the fatigue bar's track and fill, the new-record ribbon, and the world's aim arrow and cone.",
     )
 
 
