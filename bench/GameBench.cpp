@@ -94,6 +94,40 @@ void BM_FishingPhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FishingPhysicsStep);
 
+// The same map with a fish on the line: the fight step, the hooked fish's darts and the gauges
+// on top. The tension is put back in the middle each step so the fight never ends.
+void BM_FightPhysicsStep(benchmark::State& state) {
+  GameOnMap g("Pine Creek");
+  if (!g.hub) {
+    state.SkipWithError("the game did not load");
+    return;
+  }
+  game::LiveFish* fish = nullptr;
+  g.engine.scene().ForEachObject([&](qe::GameObject& o) {
+    if (!fish && o.activeInHierarchy()) fish = o.GetComponent<game::LiveFish>();
+  });
+  qe::GameObject* fly = g.hub->BaitInWaterReference.get();
+  if (!fish || !fly) {
+    state.SkipWithError("no fish to hook");
+    return;
+  }
+  const qe::Vec2 at = fish->transform().position().xy();
+  g.hub->ChangeGUIState(game::guiStates::Fishing);
+  g.hub->ChangeFishingState(game::fishingStates::WaitingToBite4);
+  fly->transform().setPosition({at, 0});
+  g.hub->FishOnHook = fish->gameObject().ref();
+  g.hub->SetFishOnHookStoredData();
+  g.hub->ChangeFishingState(game::fishingStates::RodUp6);
+  fish->ChangeAIState(game::aiStates::Hooked);
+  fish->maxFatigue = 1e9f;
+  for (auto _ : state) {
+    g.hub->tension = 50;
+    g.engine.FixedStep();
+  }
+  if (!g.hub->FishOnHook) state.SkipWithError("the fish got away");
+}
+BENCHMARK(BM_FightPhysicsStep);
+
 // One zone stocked with N of the game's own fish on Pine Creek: the step's cost as the
 // head-count grows (each fish steps its behaviour, its body meets the shore and its zones
 // meet the fish around it; the spawner only checks its count once full), and the cost of

@@ -167,10 +167,12 @@ void PlayerController::FixedUpdate() {
 
 void PlayerController::Update() {
   for (const PointerEvent& e : CollectPointerEvents()) HandleTouch(e.world, e.phase);
-  // The tension gauge's slider moves here while a fish is on (fight).
+  // 2. The tension gauge's slider while a fish is on; the line's rod end.
+  TensionGaugeStep();
   if (qe::GameObject* fly = BaitInWaterReference.get(); fly && fly->activeInHierarchy())
     SetLinePosition();
   CameraStep();
+  NewRecordStep();
 }
 
 std::vector<PlayerController::PointerEvent> PlayerController::CollectPointerEvents() const {

@@ -426,6 +426,27 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void ReelInLine(float reelInMovementSpeed);
   // The near end of the line on the rod tip, the rod icon and the fight's indicator.
   void SetLinePosition();
+  // The fly's end of the line: the fly, or the hooked fish's mouth.
+  qe::Vec2 LineFarEnd();
+
+  // The fight (fields in game/fishing/FishingFields.h).
+  void FightStep();  // 12, while a fish is on: the gauges shown, then one step of the fight
+  void FishingMiniGameLogic();
+  // 10: the line snapped (tension above 100); 11: the fish threw the hook (below 0).
+  void LostFishOnHook(int lostFishType);
+  void TensionGaugeStep();  // frame step 2
+  static float FatigueChangeAt(float tension);
+
+  // The catch.
+  void CaughtFish();
+  int ReturnQuadrantFishCaught();
+  static std::string AddSpacesToSentence(const std::string& text);
+  void KeepFish();
+  void ReleaseFish();
+  void NewRecordStep();  // frame: the "新记录" mark beats
+
+  // ---- Save file ----
+  void DoSaveGlobalGameInformation(std::string slot);
 
   // ---- Tutorial, audio and saved progress ----
   int tutorialState = 0;

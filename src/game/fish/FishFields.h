@@ -1,5 +1,8 @@
 #pragma once
 // The fish subsystem's part of the hub: the templates the spawners copy.
+#include <string>
+#include <vector>
+
 #include "engine/core/Handle.h"
 
 namespace game {
@@ -11,6 +14,8 @@ struct FishFields {
   qe::ObjectRef trophyFishGameObject;  // its name holds "Trophy"
   qe::ObjectRef beaverPrefab;
   qe::ObjectRef mallardDuckPrefab;
+  // The species' Chinese names, in the order of the species list (fish/species.json).
+  std::vector<std::string> speciesChineseNames;
 };
 
 }  // namespace game

@@ -26,6 +26,12 @@ constexpr int Whitefish = 7;
 constexpr int LakeTrout = 8;
 }  // namespace fishTypes
 
+// The species' names as the game writes them (the catch panel spaces them out), in order.
+inline constexpr int kFishTypeCount = 9;
+inline constexpr const char* kFishTypeNames[kFishTypeCount] = {
+    "RainbowTrout", "CutthroatTrout", "BrownTrout", "BrookTrout", "GoldenTrout",
+    "Grayling",     "WhiteSucker",    "Whitefish",  "LakeTrout"};
+
 namespace fishSizes {
 constexpr int Small = 0;
 constexpr int Medium = 5;

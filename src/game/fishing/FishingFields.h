@@ -67,7 +67,8 @@ struct FishingFields {
   float distanceFromPlayerToBaitInWater = 0;
   qe::Vec2 resultingV2PlayerToBaitInWater;  // angler − fly, refreshed while the fly is out
   float distanceFromPlayerToBaitInWaterToBeReeledIn = 0.15f;
-  int flyIndicatorState = 0;  // 0 the dry fly, 1 any other
+  int flyIndicatorState = 0;     // 0 the dry fly, 1 any other
+  bool tensionInDanger = false;  // last step's tension was in a danger band
   // Fatigue in numbers (kept hidden) and the bar the player reads; its child "Fish Fatigue
   // Fill" grows from the left with the fish's fatigue.
   qe::ObjectRef referenceToTestingText;
@@ -82,6 +83,7 @@ struct FishingFields {
   qe::ObjectRef CaughtFishGoldAmtGUIText;
   qe::ObjectRef CaughtFishNewRecordGUIText;
   qe::ObjectRef CaughtFishImageReference;
+  bool caughtFishIsNewRecord = false;
   // Nine pictures each, in the order of the species list.
   std::vector<qe::SpritePtr> smallFishGUISpritesArray;
   std::vector<qe::SpritePtr> mediumFishGUISpritesArray;

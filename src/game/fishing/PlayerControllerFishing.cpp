@@ -48,6 +48,8 @@ void PlayerController::ChangeFishingState(int n) {
     if (qe::Rigidbody2D* body = rb.get()) body->SetVelocity({0, 0});
     SetImageEnabled(tensionBarReference, false);
     SetImageEnabled(tensionSliderReference, false);
+    SetActive(tensionBarReference, false);
+    SetActive(fishFatigueBarReference, false);
     SetActive(BaitInWaterReference, false);
     if (qe::GameObject* fly = BaitInWaterReference.get())
       if (auto* sr = fly->GetComponent<qe::SpriteRenderer>()) sr->SetEnabled(true);
@@ -107,6 +109,9 @@ void PlayerController::ChangeFishingState(int n) {
       SetChildImage(referenceToUpMidDownRod, i + 1, UpMidDownRodSprites, i);
   } else if (n == DefaultPose5 || n == RodUp6 || n == RodDown7) {
     SetActive(BaitInWaterReference, true);
+    // Whatever drift reeling left on the fly would fight the fight's own placement of it.
+    if (qe::GameObject* fly = BaitInWaterReference.get())
+      if (auto* body = fly->GetComponent<qe::Rigidbody2D>()) body->SetVelocity({0, 0});
     hideAim();
     SetActive(fishingRodButtonReference, false);
     SetActive(referenceToUpMidDownRod, true);
@@ -115,6 +120,8 @@ void PlayerController::ChangeFishingState(int n) {
   } else if (n == Netting8) {
     SetImageEnabled(tensionBarReference, false);
     SetImageEnabled(tensionSliderReference, false);
+    SetActive(tensionBarReference, false);
+    SetActive(fishFatigueBarReference, false);
     SetActive(BaitInWaterReference, false);
     hideAim();
     hideCancelAiming();
@@ -135,6 +142,8 @@ void PlayerController::ResetFishingGame() {
 void PlayerController::CloseTensionBar() {
   SetImageEnabled(tensionBarReference, false);
   SetImageEnabled(tensionSliderReference, false);
+  SetActive(tensionBarReference, false);
+  SetActive(fishFatigueBarReference, false);
 }
 
 void PlayerController::StartSetBaitInWaterAfterDelay() {

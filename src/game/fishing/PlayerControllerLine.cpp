@@ -64,10 +64,8 @@ void PlayerController::FlyStep() {
   resultingV2PlayerToBaitInWater = transform().position().xy() - flyAt;
   distanceFromPlayerToBaitInWater =
       std::hypot(resultingV2PlayerToBaitInWater.x, resultingV2PlayerToBaitInWater.y);
-  if (FishOnHook) {
-    if (auto* sr = fly->GetComponent<qe::SpriteRenderer>()) sr->SetEnabled(false);
-    // The fight itself comes with the fish.
-  }
+  if (FishOnHook) FightStep();
+  if (!fly->activeInHierarchy()) return;  // netted or lost this step: the line is put away
   if (fishingState == fishingStates::WaitingToBite4) {
     if (tutorialState <= 0)
       reelingInLine = engine().input().GetKey(qe::Key::Space) || downOnFishingRodReelingIn;
@@ -85,8 +83,8 @@ void PlayerController::FlyStep() {
     reelingInLine = false;
     downOnFishingRodReelingIn = false;
   }
-  // The far end: on the fly (on the hooked fish's mouth once there are fish).
-  if (qe::LineRenderer* l = line.get()) l->SetPosition(1, qe::Vec3{flyAt, -0.1f});
+  // The far end: on the fly, or on the hooked fish's mouth.
+  if (qe::LineRenderer* l = line.get()) l->SetPosition(1, qe::Vec3{LineFarEnd(), -0.1f});
 }
 
 void PlayerController::SetLinePosition() {

@@ -33,9 +33,11 @@ bool PlayerController::AcceptsGUIState(int changeToGUIState) const {
   if (!agreedToPrivacyPolicyAndTermsOfService && changeToGUIState != guiStates::TitleScreen)
     return false;
   // A cast can only be left from the water's edge, except that putting the rod away is
-  // always allowed: a current can carry the angler off, and it must still be able to leave.
+  // always allowed (a current can carry the angler off, and it must still be able to leave),
+  // and a netted fish always reaches its screen, or the catch would be lost.
   return !(guiState == guiStates::Fishing && !PlayerInRangeOfWater &&
-           changeToGUIState != guiStates::Playing);
+           changeToGUIState != guiStates::Playing &&
+           changeToGUIState != guiStates::CaughtFishScreen);
 }
 
 void PlayerController::ChangeGUIState(int changeToGUIState) {
