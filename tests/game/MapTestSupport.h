@@ -32,6 +32,7 @@
 #include "game/core/PlayerController.h"
 #include "game/core/WalkingOnWater.h"
 #include "game/fish/FishComponents.h"
+#include "game/fishing/FishingComponents.h"
 #include "game/world/InfoPopup.h"
 #include "game/world/WorldComponents.h"
 
@@ -66,6 +67,7 @@ inline void RegisterMapLoaders() {
   game::RegisterCoreComponents();
   game::RegisterWorldComponents();
   game::RegisterFishComponents();
+  game::RegisterFishingComponents();
 }
 
 inline void Walk(qe::GameObject& g, const std::function<void(qe::GameObject&)>& visit) {

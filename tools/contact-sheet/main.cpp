@@ -27,6 +27,7 @@
 #include "engine/render/SpriteSheet.h"
 #include "game/core/CoreComponents.h"
 #include "game/fish/FishComponents.h"
+#include "game/fishing/FishingComponents.h"
 #include "game/presentation/PresentationComponents.h"
 #include "game/world/WorldComponents.h"
 
@@ -175,6 +176,7 @@ int MapPreview(const std::string& assets, const std::string& map, float seconds,
   qe::RegisterEngineComponentLoaders();
   game::RegisterCoreComponents();
   game::RegisterFishComponents();
+  game::RegisterFishingComponents();
   game::RegisterWorldComponents();
   game::RegisterPresentationComponents();
   auto cam = engine.scene().CreateObject("Main Camera");

@@ -62,8 +62,11 @@ constexpr NamedGroup kSoundNames[] = {
     {"Quack13", 43},
     {"Quack14", 44},
     {"Quack15", 45},
-    // Beyond the first 46: the fly dropping short onto land.
+    // Beyond the first 46: the fly dropping short onto land, the fish shaking the hook free
+    // and the catch coming to the net.
     {"Fly Thud", 46},
+    {"Hook Thrown", 47},
+    {"Fish Netted", 48},
 };
 
 struct RandomName {
