@@ -370,6 +370,12 @@ TEST(FishingFight, TheGaugesFollowTheFight) {
   const float far = f.hub->distanceFromPlayerToBaitInWater;
   f.engine->StepOnce();
   EXPECT_EQ(TextOf(f.hub->referenceToTestingText), "Fish Fatigue -> 50");
+  qe::GameObject* fill = nullptr;
+  f.engine->scene().ForEachObject([&](qe::GameObject& g) {
+    if (g.name() == "Fish Fatigue Fill") fill = &g;
+  });
+  ASSERT_TRUE(fill);
+  EXPECT_NEAR(fill->GetComponent<qe::RectTransform>()->anchorMax.x, 0.5f, 0.01f) << "half full";
   for (int i = 0; i < 20; ++i) f.engine->StepOnce();
   EXPECT_LT(f.hub->distanceFromPlayerToBaitInWater, far) << "a tiring fish is drawn in";
 }

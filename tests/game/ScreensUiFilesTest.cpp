@@ -34,8 +34,8 @@ namespace gs = game::guiStates;
 
 // Controls whose methods arrive with screens and subsystems still to come.
 const std::set<std::string> kLaterMethods = {
-    "ToggleMutedAudio", "ToggleMutedVibration", "NextTutorialSlide", "PreviousTutorialSlide",
-    "EquipTackle",      "ReleaseFish",          "KeepFish",
+    "ToggleMutedAudio",      "ToggleMutedVibration", "NextTutorialSlide",
+    "PreviousTutorialSlide", "EquipTackle",
 };
 
 struct Game {

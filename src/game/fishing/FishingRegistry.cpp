@@ -75,7 +75,15 @@ void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b) {
       .method("ClickOnFishingRodButton", &P::ClickOnFishingRodButton)
       .method("DownOnFishingRod", &P::DownOnFishingRod)
       .method("UpOnFishingRod", &P::UpOnFishingRod)
-      .method("SetFishOnHookStoredData", &P::SetFishOnHookStoredData);
+      .method("SetFishOnHookStoredData", &P::SetFishOnHookStoredData)
+      .method("Input_ReelInLine", &P::Input_ReelInLine)
+      .method("ReelInLine", &P::ReelInLine)
+      .method("FishingMiniGameLogic", &P::FishingMiniGameLogic)
+      .method("LostFishOnHook", &P::LostFishOnHook)
+      .method("CaughtFish", &P::CaughtFish)
+      .method("ReturnQuadrantFishCaught", &P::ReturnQuadrantFishCaught)
+      .method("KeepFish", &P::KeepFish)
+      .method("ReleaseFish", &P::ReleaseFish);
   RegisterHubSpriteList("UpMidDownRodSprites", &P::UpMidDownRodSprites);
   RegisterHubSpriteList("GUIRodSprites", &P::GUIRodSprites);
   RegisterHubSpriteList("smallFishGUISpritesArray", &P::smallFishGUISpritesArray);

@@ -46,6 +46,17 @@ bool InDanger(float tension) {
   return tension < 15 || tension > 85;
 }
 
+// The first object of that name at any depth under g (the bar's fill sits inside its frame).
+qe::GameObject* FindBelow(qe::GameObject& g, const std::string& name) {
+  for (const qe::ObjectRef& c : g.children()) {
+    qe::GameObject* child = c.get();
+    if (!child) continue;
+    if (child->name() == name) return child;
+    if (qe::GameObject* hit = FindBelow(*child, name)) return hit;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 float PlayerController::FatigueChangeAt(float t) {
@@ -111,7 +122,7 @@ void PlayerController::FishingMiniGameLogic() {
   SetText(referenceToTestingText,
           "Fish Fatigue -> " + std::to_string(static_cast<int>(ratio * 100)));
   if (qe::GameObject* bar = fishFatigueBarReference.get())
-    if (qe::GameObject* fill = bar->FindChild("Fish Fatigue Fill").get())
+    if (qe::GameObject* fill = FindBelow(*bar, "Fish Fatigue Fill"))
       if (auto* rt = fill->GetComponent<qe::RectTransform>())
         rt->anchorMax.x = std::clamp(ratio, 0.0f, 1.0f);
   const qe::Vec2 a = transform().position().xy();
