@@ -311,6 +311,24 @@ TEST(FishingFight, ASnagCatchesOnlyTheFly) {
   }
 }
 
+TEST(FishingFight, TheMapsOwnSnagsCatchAFlyCastOntoThem) {
+  Fight f;
+  int snags = 0;
+  f.engine->scene().ForEachObject([&](qe::GameObject& g) {
+    if (g.activeInHierarchy() && g.GetComponent<game::DetectSnapLine>()) ++snags;
+  });
+  ASSERT_GE(snags, 2) << "Forest Pond has its logs";
+  qe::ObjectRef log = f.engine->scene().FindActive("Snag 1");
+  ASSERT_TRUE(log);
+  f.hub->ChangeGUIState(game::guiStates::Fishing);
+  f.hub->ChangeFishingState(fs::WaitingToBite4);
+  f.fly->GetComponent<qe::Rigidbody2D>()->SetPosition(log->transform().position().xy());
+  f.engine->StepOnce();
+  f.engine->StepOnce();
+  EXPECT_EQ(f.hub->fishingState, fs::WaitingToCast1);
+  EXPECT_EQ(f.hub->textPhrasesState, 500) << "far out, the line breaks";
+}
+
 TEST(FishingFight, ReelingAnEmptyLineBringsTheFlyOutToAimAgain) {
   for (bool tutorial : {false, true}) {
     Fight f;
