@@ -523,6 +523,208 @@ def fix_icon(rows):
     return out
 
 
+
+# ---- The shop's goods and the tackle box ----
+
+# 16x16 like the other icons; drawn by hand where a shape is easier typed than computed.
+SHOP_ICONS = {
+    "boots": [
+        "................",
+        "...oooooo.......",
+        "...oGlGGgo......",
+        "...oGlGGgo......",
+        "...oGlGGgo......",
+        "...okKKKko......",
+        "...oGlGGgo......",
+        "...oGlGGgo......",
+        "...oGlGGgoooo...",
+        "...oGlGGGGGGgo..",
+        "...oGGGGGGGGGgo.",
+        "...oggggggggggo.",
+        "...oDDDDDDDDDDo.",
+        "...oooooooooooo.",
+        "................",
+        "................",
+    ],
+    "flashlight": [
+        "................",
+        "................",
+        "................",
+        "..........oooo..",
+        ".........oKKKKo.",
+        ".ooooooooooKCCKo",
+        ".oKKKKKKKooKxCKo",
+        ".okrrkkkkooKCCKo",
+        ".oKKKKKKKooKCCKo",
+        ".okkkkkkkooKCCKo",
+        ".ooooooooooKCCKo",
+        ".........okkkko.",
+        "..........oooo..",
+        "................",
+        "................",
+        "................",
+    ],
+    "coat": [
+        "................",
+        "....ooo..ooo....",
+        "...oeaaooaaeo...",
+        "..oRaaaRRaaaRo..",
+        ".oRRRRRoRRRRRRo.",
+        "oRRRRRRoRRRRRRRo",
+        "oRRooRRoRRRooRRo",
+        "oRRooRRFRRRooRRo",
+        "oRRooRRoRRRooRro",
+        "oRroorRFRRRoorro",
+        "oaaoorRoRRRooaao",
+        ".oooorRoRRroooo.",
+        "....orrorrrro...",
+        "....oooooooooo..",
+        "................",
+        "................",
+    ],
+}
+
+
+def sunglasses_icon():
+    """Two dark lenses with a glint, the bridge and the arms."""
+    g = Grid(16, 16)
+    for cx in (4.5, 11.5):
+        g.disc(cx, 8.5, 3.3, "w")
+        g.set(int(cx) - 1, 7, "c")
+    g.rect(7, 7, 8, 7, "k")
+    g.rect(0, 7, 1, 7, "k")
+    g.rect(14, 7, 15, 7, "k")
+    g.outline("o")
+    return g.rows()
+
+
+def bracelet_icon():
+    """A ring of bone beads with a little fish-bone charm hanging at the bottom."""
+    g = Grid(16, 16)
+    for k in range(10):
+        a = 2 * math.pi * k / 10 + math.pi / 10
+        x, y = 8 + 5 * math.cos(a), 7 + 4.2 * math.sin(a)
+        g.disc(x, y, 1.25, "e" if k % 2 else "A")
+    g.rect(7, 11, 8, 14, "e")
+    g.set(6, 12, "A")
+    g.set(9, 12, "A")
+    g.set(6, 14, "A")
+    g.set(9, 14, "A")
+    g.outline("o")
+    return g.rows()
+
+
+def fish_guide_icon():
+    """A green field guide with a pale fish on its cover."""
+    g = Grid(16, 16)
+    cover = rounded_box(12, 14, "G", "l", "g", radius=1)
+    g.stamp(cover.rows(), 3, 1)
+    g.rect(4, 2, 4, 13, "N")
+    fish = [
+        "...CC...",
+        ".CCCCC.C",
+        "CxCCCCCC",
+        ".CCCCC.C",
+        "...CC...",
+    ]
+    g.stamp(fish, 6, 5)
+    g.rect(6, 12, 13, 12, "a")
+    return g.rows()
+
+
+def shop_icons():
+    icons = [(name, fix_icon(rows), None) for name, rows in SHOP_ICONS.items()]
+    rod = fix_icon(ICONS["rod"])
+    icons.append(("rod_light", recolour(rod, {"t": "e", "d": "A"}), None))
+    icons.append(("rod_medium", recolour(rod, {"t": "c", "d": "w", "K": "F", "k": "f"}), None))
+    icons.append(("sunglasses", sunglasses_icon(), None))
+    icons.append(("bracelet", bracelet_icon(), None))
+    icons.append(("fish_guide", fish_guide_icon(), None))
+    # the fishing map is worn and folded, darker than the map screen's own icon
+    icons.append(("fishing_map", recolour(fix_icon(ICONS["map"]), {"a": "A", "A": "z"}), None))
+    return icons
+
+
+def highlight_frame():
+    """The shop's highlight: a brass ring around an item, 12x12, nine-slice border 4 (two
+    canvas units a pixel)."""
+    g = Grid(12, 12)
+    ring = rounded_box(12, 12, "F", "F", "f", radius=2)
+    g.stamp(ring.rows(), 0, 0)
+    g.rect(3, 3, 8, 8, ".")
+    for x, y in ((2, 3), (3, 2), (8, 2), (9, 3), (2, 8), (3, 9), (8, 9), (9, 8)):
+        g.set(x, y, "f")
+    return g
+
+
+# Compartments of the open tray, centred under the fly slots (the slots sit 95 canvas units
+# apart, 10 above the box's middle; the picture is drawn at two units a pixel).
+BOX_W, BOX_H = 165, 125
+BOX_WELLS = (35, 82, 130)
+BOX_WELL_Y = 57
+BOX_WELL_HALF = 21
+
+
+def box_body(g, top):
+    """The box's wooden tray from row `top` down, with a darker front plate for the caption."""
+    body = rounded_box(BOX_W - 4, BOX_H - top, "d", "t", "D", lip=3, lipc="D", radius=3)
+    g.stamp(body.rows(), 2, top)
+    plate = rounded_box(96, 20, "D", "d", "B", radius=2)
+    g.stamp(plate.rows(), BOX_W // 2 - 48, BOX_H - 28)
+    for x in range(10, BOX_W - 10, 9):
+        g.set(x, top + 4, "D")
+
+
+def tackle_box(kind, is_open):
+    """The tackle box for a box type (0 dry only, 1 dry and streamer, 2 dry and wet, 3 all):
+    open, a foam-lined well under each fly it holds and a bare well for each it lacks; closed,
+    the lid down with its brass latch and one brass fly pin per fly it holds."""
+    holds = (True, kind in (2, 3), kind in (1, 3))  # dry, wet, streamer: the slot order
+    g = Grid(BOX_W, BOX_H)
+    if is_open:
+        lid = rounded_box(BOX_W - 12, 26, "D", "d", "B", radius=3)
+        g.stamp(lid.rows(), 6, 0)
+        g.rect(12, 6, BOX_W - 13, 18, "B")
+        box_body(g, 22)
+        for i, cx in enumerate(BOX_WELLS):
+            x0, x1 = cx - BOX_WELL_HALF, cx + BOX_WELL_HALF
+            y0, y1 = BOX_WELL_Y - BOX_WELL_HALF, BOX_WELL_Y + BOX_WELL_HALF
+            g.rect(x0, y0, x1, y1, "o")
+            if holds[i]:
+                g.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, "A")
+                g.rect(x0 + 1, y0 + 1, x1 - 1, y0 + 2, "z")
+                for y in range(y0 + 6, y1 - 2, 5):
+                    g.rect(x0 + 3, y, x1 - 3, y, "a")
+            else:
+                g.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, "B")
+                g.rect(x0 + 1, y0 + 1, x1 - 1, y0 + 3, "o")
+    else:
+        # the handle above the lid
+        g.rect(BOX_W // 2 - 18, 4, BOX_W // 2 + 18, 7, "k")
+        g.rect(BOX_W // 2 - 18, 4, BOX_W // 2 - 15, 16, "k")
+        g.rect(BOX_W // 2 + 15, 4, BOX_W // 2 + 18, 16, "k")
+        g.rect(BOX_W // 2 - 17, 5, BOX_W // 2 + 17, 5, "K")
+        box_body(g, 14)
+        lid = rounded_box(BOX_W - 4, 68, "t", "t", "d", radius=3)
+        g.stamp(lid.rows(), 2, 14)
+        for y in range(22, 78, 8):
+            g.rect(8, y, BOX_W - 9, y, "d")
+        latch = rounded_box(14, 16, "F", "x", "f", radius=2)
+        g.stamp(latch.rows(), BOX_W // 2 - 7, 78)
+        for i, cx in enumerate(BOX_WELLS):
+            if holds[i]:
+                g.disc(cx + 0.5, 30.5, 3.2, "F")
+                g.set(cx - 1, 29, "x")
+        g.outline("o")
+    return g
+
+
+def tackle_box_frames():
+    frames = [(f"box_open_{k}", doubled(tackle_box(k, True)), None) for k in range(4)]
+    frames += [(f"box_closed_{k}", doubled(tackle_box(k, False)), None) for k in range(4)]
+    return frames
+
+
 def joystick_base():
     n = 64
     g = Grid(n, n)
@@ -977,9 +1179,19 @@ SLIDER_FLY = [
 ]
 
 
-def tension_slider():
+# The same fly recoloured for the other two: the wet fly in its dull browns, the streamer in
+# its bright gold and blue, as in the tackle box.
+SLIDER_FLY_COLOURS = {
+    "dry": {},
+    "wet": {"R": "b", "r": "B", "C": "K", "x": "K"},
+    "streamer": {"R": "F", "r": "f", "C": "c", "x": "C"},
+}
+
+
+def tension_slider(fly="dry"):
     """The marker that rides the gauge: a parchment line across the tube, pointed at both
-    ends, with the fly sitting on it. 28 x 13; the line is the middle row, where the pivot is."""
+    ends, with the fly in use sitting on it. 28 x 13; the line is the middle row, where the
+    pivot is."""
     w, h = 28, 13
     g = Grid(w, h)
     mid = h // 2
@@ -990,7 +1202,7 @@ def tension_slider():
     g.set(w - 2, mid, "a")
     g.outline("o")
     # the fly stands on the line, a little up so its body rides the marker
-    g.stamp(SLIDER_FLY, 8, 0)
+    g.stamp(recolour(SLIDER_FLY, SLIDER_FLY_COLOURS[fly]), 8, 0)
     return g
 
 
@@ -1099,6 +1311,8 @@ def fishing_frames():
         frames.append((f"band_{kind}_lit", band_tile(kind, True).rows(), None))
     frames.append(("tension_bar", tension_bar().rows(), None))
     frames.append(("tension_slider", tension_slider().rows(), None))
+    frames.append(("tension_slider_wet", tension_slider("wet").rows(), None))
+    frames.append(("tension_slider_streamer", tension_slider("streamer").rows(), None))
     frames.append(("fatigue_frame", doubled(fatigue_frame()), None))
     frames.append(("fatigue_fill", fatigue_fill(), None))
     frames.append(("record_badge", record_badge().rows(), None))
@@ -1123,6 +1337,7 @@ def main():
         ("button_wood_pressed", doubled(button("D", "t", "d", "D", True)), None),
         ("slot", doubled(slot()), None),
         ("dim", doubled(dim_box()), None),
+        ("highlight", doubled(highlight_frame()), None),
     ]
     write("frames.pxl", frames, "Interface frames: panels, name boards and buttons (nine-slice, two pixels per art pixel).")
     icons = [(name, fix_icon(rows), None) for name, rows in ICONS.items()]
@@ -1131,11 +1346,17 @@ def main():
     icons.append(("streamer", recolour(fix_icon(ICONS["fly"]), {"R": "F", "r": "f", "C": "c"}), None))
     icons.append(("fish", fish().rows(), None))
     icons.append(("bigfoot", bigfoot(), None))
+    icons += shop_icons()
     write("icons.pxl", icons, "Interface icons, 16x16 (the credits' bigfoot is 16x19).")
     write(
         "joystick.pxl",
         [("base", joystick_base().rows(), None), ("knob", joystick_knob().rows(), None)],
         "The on-screen joystick: its base ring and its knob.",
+    )
+    write(
+        "tacklebox.pxl",
+        tackle_box_frames(),
+        "The tackle box for its four types (0 dry fly, 1 and streamer, 2 and wet fly, 3 all three), open and closed; two pixels per art pixel.",
     )
     title = [(f"backdrop_{i}", backdrop(i).rows(), None) for i in range(6)]
     title.append(("clouds_0", clouds().rows(), None))

@@ -33,10 +33,8 @@ using game::PlayerController;
 namespace gs = game::guiStates;
 
 // Controls whose methods arrive with screens and subsystems still to come.
-const std::set<std::string> kLaterMethods = {
-    "ToggleMutedAudio",      "ToggleMutedVibration", "NextTutorialSlide",
-    "PreviousTutorialSlide", "EquipTackle",
-};
+const std::set<std::string> kLaterMethods = {"ToggleMutedAudio", "ToggleMutedVibration",
+                                             "NextTutorialSlide", "PreviousTutorialSlide"};
 
 struct Game {
   qe::Engine engine;

@@ -40,7 +40,8 @@ void PlayerController::Start() {
   // Loading the save file (slot "0") comes here.
   if (qe::GameObject* popup = referenceToAgreementPopup.get())
     popup->SetActive(!agreedToPrivacyPolicyAndTermsOfService);
-  // The shop's first highlight and its cost labels are set here.
+  HighlightShopItem(1);
+  SetAllShopItemCostText();
 
   RandomlyChangeWeatherState();
   currentLevelNumber = 100;

@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "game/fish/FishFields.h"
 #include "game/fishing/FishingFields.h"
+#include "game/screens/ShopFields.h"
 
 namespace game {
 
@@ -104,6 +105,7 @@ inline constexpr const char* ShallowWaterTag = "浅水区";
 
 class PlayerController : public qe::ComponentOf<PlayerController>,
                          public FishingFields,
+                         public ShopFields,
                          public FishFields {
  public:
   QE_COMPONENT(PlayerController)
@@ -386,6 +388,16 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void TitleAnimationStep();
   // Greys out the map buttons of the maps still locked (the plain map list).
   void RefreshMapList();
+
+  // Shop and tackle box (fields in game/screens/ShopFields.h).
+  void HighlightShopItem(int shopItemNumber);
+  void SetAllShopItemCostText();
+  void BuyItemFromShop();
+  void EquipTackle(int tempTackleSelected);
+  // Passes the box from closed to open after waitTime seconds and shows the fly marker.
+  void OpenTackleBox(float waitTime);
+  // The tackle box's own entry steps, run by ChangeGUIState(TackleBoxScreen).
+  void PrepareTackleBox();
 
   // ---- Fishing ---- (fields in game/fishing/FishingFields.h)
   void ChangeFishingState(int changeToFishingState);

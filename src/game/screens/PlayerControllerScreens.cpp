@@ -1,6 +1,6 @@
 // The screen state machine of the hub: which panels a screen shows, the Escape key's way back
 // between screens on desktops, the tackle box's experience/gold readout and the title's
-// agreement popup.
+// agreement popup. The shop and the box's own contents are in PlayerControllerShop.cpp.
 #include <cstdio>
 #include <string>
 
@@ -106,18 +106,17 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     if (qe::Rigidbody2D* body = rb.get()) body->SetVelocity({0, 0});
     SetTextPhrasesState(0);
     PlayGUIClickSound();
-    // The box's fly slots, marker and opening routine are set up here with the tackle box;
-    // until then the box and its menu are simply shown.
-    SetActive(TackleBoxReference, true);
-    SetActive(TackleBoxMenuReference, true);
+    PrepareTackleBox();
     tackleScreenShowExporGoldType = 0;
     UpdateDisplayExpOrGold();
-    // The game is saved here once there is a save file.
+    DoSaveGlobalGameInformation("0");
   }
   if (guiState == guiStates::ShopScreen) {
     PlayGUIClickSound();
     SetActive(ShopReference, true);
     SetText(ShopTotalGoldGUIText, "我的金币 " + std::to_string(gold));
+    // The prices are greyed by what the purse holds now.
+    SetAllShopItemCostText();
   }
   if (guiState == guiStates::SelectMapScreen) {
     if (!completedTutorial) {
@@ -138,7 +137,7 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     // the plain map list shows which maps are open.
     RefreshMapList();
     if (AudioScript* a = audio()) a->PlayMusic();
-    // The game is saved here once there is a save file.
+    DoSaveGlobalGameInformation("0");
   }
   if (guiState == guiStates::TrophyRoomScreen) {
     PlaySFXAtPlayer("Turn Page");
@@ -241,14 +240,14 @@ void PlayerController::ToggleMutedAudio() {
 void PlayerController::SetAudioMuteGraphic() {
   SetImage(referenceToAudioMutingButton, audioMutedGraphics, audioMuted ? 1 : 0);
   ApplyAudioMuted();
-  // The game is saved here once there is a save file.
+  DoSaveGlobalGameInformation("0");
 }
 
 void PlayerController::AcceptPrivacyPolicyAndTermsOfService() {
   PlayGUIClickSound();
   agreedToPrivacyPolicyAndTermsOfService = true;
   SetActive(referenceToAgreementPopup, false);
-  // The game is saved here once there is a save file.
+  DoSaveGlobalGameInformation("0");
 }
 
 void PlayerController::DeclinePrivacyPolicyAndTermsOfService() {
@@ -357,6 +356,7 @@ void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
   RegisterHubSpriteList("titleCloudsAnimationSprites", &P::titleCloudsAnimationSprites);
   RegisterHubSpriteList("tutorialSpriteArray", &P::tutorialSpriteArray);
   RegisterHubSpriteList("audioMutedGraphics", &P::audioMutedGraphics);
+  RegisterShopFields(b);
 }
 
 }  // namespace game
