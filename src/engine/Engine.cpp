@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <cstdlib>
+
 #include <SDL_image.h>
 
 #include "engine/ComponentLoaders.h"
@@ -58,7 +60,17 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
                                   std::chrono::steady_clock::now().time_since_epoch().count()));
   platform_.SetKind(config_.platform);
   platform_.SetScreenSize(config_.width, config_.height);
-  if (!config_.dataDir.empty()) platform_.SetDataDirectory(config_.dataDir);
+  if (!config_.dataDir.empty()) {
+    platform_.SetDataDirectory(config_.dataDir);
+  } else if (config_.headless) {
+    // A headless run (a test, a script) never touches the player's own save: without
+    // --data-dir it keeps its files in a folder of its own that goes with it.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quillmere-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) {
+      privateDataDir_ = tmpl;
+      platform_.SetDataDirectory(tmpl + "/");
+    }
+  }
   if (config_.headless) platform_.SetOpenUrlEnabled(false);
   input_.SetMouseIsFinger(config_.platform == PlatformKind::Phone);
   assetRoot_ = FindAssetRoot(config_.assetRoot);
@@ -78,6 +90,10 @@ Engine::~Engine() {
   ui_.reset();
   renderer_.reset();
   physics_.reset();
+  if (!privateDataDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(privateDataDir_, ec);
+  }
 }
 
 std::string Engine::AssetPath(const std::string& relative) const {

@@ -28,7 +28,7 @@ struct EngineConfig {
   int width = 1280;
   int height = 720;
   std::optional<uint64_t> seed;  // none: seeded from the clock
-  std::string dataDir;           // empty: the platform's own
+  std::string dataDir;           // empty: the platform's own (headless: a private temporary one)
   std::string assetRoot;         // empty: found next to the binary or the working directory
   std::string soundRoot;         // rendered clips; empty: found next to the binary or the build
 };
@@ -97,6 +97,7 @@ class Engine {
   std::unique_ptr<UISystem> ui_;
   std::unique_ptr<Scene> scene_;  // last, so it goes first and the modules see its objects leave
   std::string assetRoot_;
+  std::string privateDataDir_;  // made for a headless run without a data folder, removed after
 };
 
 }  // namespace qe

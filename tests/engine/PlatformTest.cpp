@@ -1,5 +1,9 @@
 // Platform services, the random source and the input state.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <iterator>
 
 #include <filesystem>
 #include <set>
@@ -25,12 +29,22 @@ TEST(Platform, WholeFileAccessAndAFailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(qe::Platform::WriteFile(path, "{\"gold\": 5}", &err)) << err;
   EXPECT_TRUE(qe::Platform::FileExists(path));
   EXPECT_EQ(qe::Platform::ReadFile(path).value_or(""), "{\"gold\": 5}");
-  // Make the temporary name unusable: the write must fail and leave the old save alone.
-  fs::create_directory(path + ".tmp");
-  EXPECT_FALSE(qe::Platform::WriteFile(path, "{\"gold\": 999}", &err));
+  // A disk that fills up mid-write (a file-size limit stands in for it, and holds for root
+  // too): the write fails, says so, and leaves the old save and no temporary behind.
+  {
+    struct rlimit old;
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 4;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    EXPECT_FALSE(qe::Platform::WriteFile(path, "{\"gold\": 999}", &err));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+  }
   EXPECT_FALSE(err.empty());
   EXPECT_EQ(qe::Platform::ReadFile(path).value_or(""), "{\"gold\": 5}");
-  fs::remove(path + ".tmp");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator{}), 1);
   EXPECT_TRUE(qe::Platform::DeleteFile(path));
   EXPECT_FALSE(qe::Platform::FileExists(path));
   EXPECT_FALSE(qe::Platform::ReadFile(path).has_value());

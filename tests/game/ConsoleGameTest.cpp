@@ -28,6 +28,7 @@ ScriptRun RunScript(const std::string& script) {
   fs::path dir =
       fs::temp_directory_path() / ("quillmere-console-game-" + std::to_string(::getpid()));
   fs::create_directories(dir);
+  fs::remove_all(dir / "data");  // every script is a new player: no save from the last one
   std::ofstream(dir / "script.txt") << script;
   std::string cmd = std::string(QUILLMERE_BINARY) + " --headless --seed 4 --data-dir " +
                     (dir / "data").string() + " --script " + (dir / "script.txt").string() + " 2>" +

@@ -1,5 +1,12 @@
 #include "engine/platform/Platform.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -55,30 +62,65 @@ std::optional<std::string> Platform::ReadFile(const std::string& path) {
 }
 
 bool Platform::WriteFile(const std::string& path, const std::string& contents, std::string* error) {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      if (error) *error = "cannot open " + tmp + " for writing";
-      return false;
-    }
-    out << contents;
-    out.flush();
-    if (!out) {
-      if (error) *error = "write to " + tmp + " failed";
-      out.close();
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot replace " + path + ": " + ec.message();
-    std::remove(tmp.c_str());
+  // A temporary of this process's own next to the target, flushed to the disk and then
+  // renamed over it: a crash or power loss at any moment leaves the old or the new file
+  // whole, and two processes never write into the same temporary.
+  static std::atomic<unsigned> serial{0};
+  const std::string tmp =
+      path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot create " + tmp + ": " + std::strerror(errno);
     return false;
   }
+  const char* p = contents.data();
+  size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return fail("cannot write " + tmp);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    ::close(fd);
+    return fail("cannot flush " + tmp);
+  }
+  if (::close(fd) != 0) return fail("cannot close " + tmp);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path);
+  // The rename itself is only durable once the folder is flushed too.
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
   return true;
+}
+
+std::optional<std::string> Platform::MoveAside(const std::string& path, std::string* error) {
+  for (int n = 1; n < 100000; ++n) {
+    const std::string aside = path + ".bad-" + std::to_string(n);
+    if (FileExists(aside)) continue;
+    // link + unlink never replaces an earlier copy, even if one appears meanwhile.
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return aside;
+    }
+    if (errno == EEXIST) continue;
+    if (error) *error = "cannot keep " + path + " as " + aside + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (error) *error = "too many damaged copies of " + path;
+  return std::nullopt;
 }
 
 bool Platform::FileExists(const std::string& path) {

@@ -44,10 +44,14 @@ class Platform {
   std::string dataDirectory() const;
   void SetDataDirectory(std::string dir) { dataDirOverride_ = std::move(dir); }
 
-  // Whole-file access. WriteFile writes a temporary file and renames it over the target, so
-  // a failed write leaves the previous file intact.
+  // Whole-file access. WriteFile writes a temporary file unique to the process, flushes it to
+  // the disk and renames it over the target, so a failed write, a crash or a power loss leaves
+  // the previous file or the new one, whole.
   static std::optional<std::string> ReadFile(const std::string& path);
   static bool WriteFile(const std::string& path, const std::string& contents, std::string* error);
+  // Renames path to path.bad-N with the first N not taken, never replacing an earlier copy;
+  // the new name, or nothing (with the reason).
+  static std::optional<std::string> MoveAside(const std::string& path, std::string* error);
   static bool FileExists(const std::string& path);
   static bool DeleteFile(const std::string& path);
 

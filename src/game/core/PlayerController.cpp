@@ -37,7 +37,8 @@ void PlayerController::Start() {
 
   CreateFishingLine();
 
-  // Loading the save file (slot "0") comes here.
+  DoLoadGlobalGameInformation("0");
+  ShowSaveDamagedNotice();
   if (qe::GameObject* popup = referenceToAgreementPopup.get())
     popup->SetActive(!agreedToPrivacyPolicyAndTermsOfService);
   HighlightShopItem(1);

@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "game/fish/FishFields.h"
 #include "game/fishing/FishingFields.h"
+#include "game/save/SaveFields.h"
 #include "game/screens/ShopFields.h"
 
 namespace game {
@@ -106,7 +107,8 @@ inline constexpr const char* ShallowWaterTag = "浅水区";
 class PlayerController : public qe::ComponentOf<PlayerController>,
                          public FishingFields,
                          public ShopFields,
-                         public FishFields {
+                         public FishFields,
+                         public SaveFields {
  public:
   QE_COMPONENT(PlayerController)
 
@@ -457,8 +459,17 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void ReleaseFish();
   void NewRecordStep();  // frame: the "新记录" mark beats
 
-  // ---- Save file ----
-  void DoSaveGlobalGameInformation(std::string slot);
+  // ---- Save file ---- (fields in game/save/SaveFields.h)
+  void DoSaveGlobalGameInformation(std::string saveFileNumber);
+  void DoLoadGlobalGameInformation(std::string saveFileNumber);
+  void DeleteGlobalGameInformation(std::string saveFileNumber);
+  void ResetGameToDefault();
+  std::string SavePath(const std::string& slot) const;
+  // Tells the player once, on the title screen, that a damaged save was kept aside.
+  void ShowSaveDamagedNotice();
+  // What a load and a reset ask of the shop and the tackle box.
+  void AfterLoadEquip();
+  void AfterResetShop();
 
   // ---- Tutorial, audio and saved progress ----
   int tutorialState = 0;
@@ -547,6 +558,7 @@ void RegisterWorldFields(qe::TypeBuilder<PlayerController>& b);
 void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b);
 void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b);
 void RegisterFishFields(qe::TypeBuilder<PlayerController>& b);
+void RegisterSaveFields(qe::TypeBuilder<PlayerController>& b);
 
 // Sprite lists of the hub that scene files fill with sprite names ("file#frame"). Each
 // subsystem registers its own lists from its Register*Fields function.

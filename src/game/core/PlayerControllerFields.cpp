@@ -154,6 +154,7 @@ const qe::TypeInfo& PlayerControllerType() {
     RegisterScreensFields(b);
     RegisterFishingFields(b);
     RegisterFishFields(b);
+    RegisterSaveFields(b);
     return t;
   }();
   return info;

@@ -140,7 +140,7 @@ void PlayerSpookFish::OnTriggerStay2D(qe::Collider2D& other) {
     if (hub->achievements_SpottedBigfoot == 0)
       if (AudioScript* a = hub->audio()) a->PlaySFX("Camera", transform().position(), 1);
     hub->achievements_SpottedBigfoot = 1;
-    // The game is saved here once there is a save file.
+    hub->DoSaveGlobalGameInformation("0");
     return;
   }
   if (Contains(name, "Beaver") || Contains(name, "Squirrel") || Contains(name, "BirdFlock") ||

@@ -11,6 +11,7 @@
 #include "game/core/PlayerController.h"
 #include "game/core/SceneRefs.h"
 #include "game/fish/LiveFish.h"
+#include "game/save/SaveFile.h"
 
 namespace game {
 
@@ -84,7 +85,7 @@ void PlayerController::CaughtFish() {
   }
   SetText(CaughtFishNewRecordGUIText, caughtFishIsNewRecord ? "新记录" : "");
   SetActive(CaughtFishNewRecordGUIText, caughtFishIsNewRecord);
-  achievements_TotalNumberOfFishCaught += 1;
+  achievements_TotalNumberOfFishCaught = SaturatingAdd(achievements_TotalNumberOfFishCaught, 1);
 
   const std::vector<qe::SpritePtr>* pictures = nullptr;
   if (FishOnHookSize == fishSizes::Small) pictures = &smallFishGUISpritesArray;
@@ -133,8 +134,9 @@ std::string PlayerController::AddSpacesToSentence(const std::string& text) {
 void PlayerController::KeepFish() {
   // The catch pays once, from its own screen; then the angler is back by the water.
   if (fishingState != fishingStates::CaughtFishScreen) return;
-  totalGoldEverEarned += FishOnHookGoldValue;
-  gold += FishOnHookGoldValue;
+  // Counts stop at their limit rather than wrap round.
+  totalGoldEverEarned = SaturatingAdd(totalGoldEverEarned, FishOnHookGoldValue);
+  gold = SaturatingAdd(gold, FishOnHookGoldValue);
   PlaySFXAtPlayer("Find Gold");
   DoSaveGlobalGameInformation("0");
   ChangeFishingState(fishingStates::Nothing);
@@ -144,7 +146,7 @@ void PlayerController::KeepFish() {
 void PlayerController::ReleaseFish() {
   if (fishingState != fishingStates::CaughtFishScreen) return;
   const int o = exp;
-  const int e = o + FishOnHookExpValue;
+  const int e = SaturatingAdd(o, FishOnHookExpValue);
   exp = e;
   PlaySFXAtPlayer("Random Jump");
   DoSaveGlobalGameInformation("0");

@@ -63,9 +63,7 @@ void PlayerController::SetTextPhrasesState(int tempState) {
   if (row->counter != -10) counterTextPhrases = row->counter;
   if (row->counts == 1) ++numberTimesClick1;
   if (row->counts == 2) ++numberTimesClick2;
-  if (row->savesGame) {
-    // DoSaveGlobalGameInformation("0") saves the reward (the save file comes later).
-  }
+  if (row->savesGame) DoSaveGlobalGameInformation("0");  // the phrase paid a reward
 }
 
 void PlayerController::TextPhrasesCountdownStep() {

@@ -6,6 +6,7 @@
 #include "engine/ui/UIText.h"
 #include "game/core/PlayerController.h"
 #include "game/core/SceneRefs.h"
+#include "game/save/SaveFile.h"
 #include "game/world/SunnyEffect.h"
 
 namespace game {
@@ -91,7 +92,7 @@ void PlayerController::SetMayflyState(bool setStateTo, bool loading) {
 }
 
 void PlayerController::WeatherClockStep() {
-  ++clockCounterSinceWeatherChange;
+  clockCounterSinceWeatherChange = SaturatingAdd(clockCounterSinceWeatherChange, 1);
   if (clockCounterSinceWeatherChange >= lengthOfWeatherChangeInMinutes * kStepsPerMinute) {
     RandomlyChangeWeatherState();
     SetWeather();
@@ -101,7 +102,8 @@ void PlayerController::WeatherClockStep() {
 }
 
 void PlayerController::MayflyClockStep() {
-  ++clockCounterSinceMayflyActivated;
+  // A clock set far ahead (a loaded or typed value) stops at the limit instead of wrapping.
+  clockCounterSinceMayflyActivated = SaturatingAdd(clockCounterSinceMayflyActivated, 1);
   // A length redrawn shorter at load can leave the clock past it: the switch comes at once.
   if (clockCounterSinceMayflyActivated >= lengthOfMayFlyInMinutes * kStepsPerMinute)
     SetMayflyState(!mayflyIsActive, false);

@@ -1,0 +1,75 @@
+#pragma once
+// The save file's record: the hub fields that are progress, in the order the file lists them.
+// The list is written once, here, and everything else (the record, copying to and from the
+// hub, the file's keys and their order) is made from it.
+#include <string>
+
+#include "engine/core/Handle.h"
+
+namespace game {
+
+// X(type, name, initial value in a new record)
+#define QUILLMERE_SAVE_SPECIES(X, S)           \
+  X(int, S##_BiggestRecordedFishLb, 0)         \
+  X(int, S##_BiggestRecordedFishOz, 0)         \
+  X(int, S##_BiggestRecordedLocationCaught, 0) \
+  X(int, S##_BiggestRecordedQuadrantCaught, 0) \
+  X(int, S##Size, 0)
+#define QUILLMERE_SAVE_FIELDS(X)                         \
+  X(bool, agreedToPrivacyPolicyAndTermsOfService, false) \
+  X(bool, completedTutorial, false)                      \
+  X(bool, audioMuted, false)                             \
+  X(bool, vibrationMuted, false)                         \
+  X(int, tackleSelected, 0)                              \
+  X(int, exp, 0)                                         \
+  X(int, gold, 0)                                        \
+  X(int, totalGoldEverEarned, 0)                         \
+  X(bool, owned_DryFly, true)                            \
+  X(bool, owned_Streamer, false)                         \
+  X(bool, owned_WetFly, false)                           \
+  X(bool, owned_WadingBoots, false)                      \
+  X(bool, owned_FlyRodLight, true)                       \
+  X(bool, owned_FlyRodMedium, false)                     \
+  X(bool, owned_Flashlight, false)                       \
+  X(bool, owned_Sunglasses, false)                       \
+  X(bool, owned_FishIDGuide, false)                      \
+  X(bool, owned_FishingGuide, false)                     \
+  X(bool, owned_WinterCoat, false)                       \
+  X(bool, owned_BoneBracelet, false)                     \
+  X(int, achievements_TotalNumberOfFishCaught, 0)        \
+  X(int, achievements_SpottedBigfoot, 0)                 \
+  QUILLMERE_SAVE_SPECIES(X, RainbowTrout)                \
+  QUILLMERE_SAVE_SPECIES(X, CutthroatTrout)              \
+  QUILLMERE_SAVE_SPECIES(X, BrownTrout)                  \
+  QUILLMERE_SAVE_SPECIES(X, BrookTrout)                  \
+  QUILLMERE_SAVE_SPECIES(X, GoldenTrout)                 \
+  QUILLMERE_SAVE_SPECIES(X, Grayling)                    \
+  QUILLMERE_SAVE_SPECIES(X, WhiteSucker)                 \
+  QUILLMERE_SAVE_SPECIES(X, Whitefish)                   \
+  QUILLMERE_SAVE_SPECIES(X, LakeTrout)                   \
+  X(bool, pickedUp5GoldInRockyCanyonCave, false)         \
+  X(bool, pickedUp3GoldInRedrockCanyonCave, false)       \
+  X(bool, pickedUp2GoldInAlpineLakeCave, false)          \
+  X(bool, pickedUp2GoldInAlpineLakeCave2, false)         \
+  X(bool, pickedUp2GoldInAlpineLakeCave3, false)         \
+  X(bool, pickedUp2GoldInAlpineLakeCave4, false)         \
+  X(bool, pickedUp2GoldInAlpineLakeCave5, false)         \
+  X(int, clockCounterSinceMayflyActivated, 0)            \
+  X(int, lengthOfMayFlyInMinutes, 0)                     \
+  X(bool, mayflyIsActive, false)
+
+struct GlobalGameInformationToSave {
+#define QUILLMERE_FIELD(type, name, init) type name = init;
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_FIELD)
+#undef QUILLMERE_FIELD
+};
+
+// The save subsystem's part of the hub.
+struct SaveFields {
+  GlobalGameInformationToSave GlobalGameInformationToSave1;  // the record of the last save
+  // Set at start-up when the save file could not be read and was kept aside under this name.
+  std::string damagedSaveKeptAs;
+  qe::ObjectRef referenceToSaveDamagedNotice;  // the title screen's word about it
+};
+
+}  // namespace game

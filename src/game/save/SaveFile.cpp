@@ -1,0 +1,112 @@
+#include "game/save/SaveFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A save is one flat object; anything nested deeper than this is not ours.
+constexpr int kMaxDepth = 8;
+
+bool Take(const nlohmann::json& v, bool& out) {
+  if (!v.is_boolean()) return false;
+  out = v.get<bool>();
+  return true;
+}
+
+bool Take(const nlohmann::json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(INT32_MAX)) return false;
+    out = static_cast<int>(u);
+    return true;
+  }
+  if (!v.is_number_integer()) return false;
+  const auto i = v.get<std::int64_t>();
+  if (i < INT32_MIN || i > INT32_MAX) return false;
+  out = static_cast<int>(i);
+  return true;
+}
+
+int Clamp(int v, int lo, int hi) {
+  return std::clamp(v, lo, hi);
+}
+
+}  // namespace
+
+std::string SaveToJson(const GlobalGameInformationToSave& r) {
+  Json o = Json::object();
+#define QUILLMERE_WRITE(type, name, init) o[#name] = r.name;
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_WRITE)
+#undef QUILLMERE_WRITE
+  return o.dump();
+}
+
+bool ParseSave(const std::string& text, GlobalGameInformationToSave& out, std::string* why) {
+  auto fail = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  nlohmann::json doc;
+  bool tooDeep = false;
+  try {
+    doc =
+        nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+          if (depth > kMaxDepth) {
+            tooDeep = true;
+            throw std::runtime_error("nested too deeply");
+          }
+          return true;
+        });
+  } catch (const std::exception& e) {
+    return fail(tooDeep ? "nested too deeply" : std::string("not JSON: ") + e.what());
+  }
+  if (!doc.is_object()) return fail("not a JSON object");
+  // Check every field before copying any, so a bad file changes nothing.
+  GlobalGameInformationToSave r = out;
+#define QUILLMERE_READ(type, name, init)                                            \
+  if (auto it = doc.find(#name); it != doc.end() && !Take(*it, r.name))             \
+    return fail("\"" #name "\" must be " + std::string(#type == std::string("bool") \
+                                                           ? "true or false"        \
+                                                           : "a 32-bit whole number"));
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_READ)
+#undef QUILLMERE_READ
+  out = r;
+  return true;
+}
+
+void ClampLoadedRecord(GlobalGameInformationToSave& r) {
+  if (r.tackleSelected < 0 || r.tackleSelected > 2) r.tackleSelected = 0;  // the dry fly
+  for (int* count :
+       {&r.exp, &r.gold, &r.totalGoldEverEarned, &r.achievements_TotalNumberOfFishCaught,
+        &r.clockCounterSinceMayflyActivated, &r.lengthOfMayFlyInMinutes})
+    *count = Clamp(*count, 0, kMaxCount);
+  r.achievements_SpottedBigfoot = Clamp(r.achievements_SpottedBigfoot, 0, 1);
+#define QUILLMERE_CLAMP_SPECIES(S)                                                \
+  r.S##_BiggestRecordedFishLb = Clamp(r.S##_BiggestRecordedFishLb, 0, kMaxCount); \
+  r.S##_BiggestRecordedFishOz = Clamp(r.S##_BiggestRecordedFishOz, 0, 15);
+  QUILLMERE_CLAMP_SPECIES(RainbowTrout)
+  QUILLMERE_CLAMP_SPECIES(CutthroatTrout)
+  QUILLMERE_CLAMP_SPECIES(BrownTrout)
+  QUILLMERE_CLAMP_SPECIES(BrookTrout)
+  QUILLMERE_CLAMP_SPECIES(GoldenTrout)
+  QUILLMERE_CLAMP_SPECIES(Grayling)
+  QUILLMERE_CLAMP_SPECIES(WhiteSucker)
+  QUILLMERE_CLAMP_SPECIES(Whitefish)
+  QUILLMERE_CLAMP_SPECIES(LakeTrout)
+#undef QUILLMERE_CLAMP_SPECIES
+}
+
+int SaturatingAdd(int v, int d) {
+  const long long s = static_cast<long long>(v) + d;
+  return static_cast<int>(std::clamp<long long>(s, 0, kMaxCount));
+}
+
+}  // namespace game

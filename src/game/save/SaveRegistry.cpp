@@ -1,0 +1,16 @@
+// The save subsystem's methods in the hub's table.
+#include "game/core/PlayerController.h"
+
+namespace game {
+
+void RegisterSaveFields(qe::TypeBuilder<PlayerController>& b) {
+  using P = PlayerController;
+  b.field("damagedSaveKeptAs", &P::damagedSaveKeptAs)
+      .field("referenceToSaveDamagedNotice", &P::referenceToSaveDamagedNotice)
+      .method("DoSaveGlobalGameInformation", &P::DoSaveGlobalGameInformation)
+      .method("DoLoadGlobalGameInformation", &P::DoLoadGlobalGameInformation)
+      .method("DeleteGlobalGameInformation", &P::DeleteGlobalGameInformation)
+      .method("ResetGameToDefault", &P::ResetGameToDefault);
+}
+
+}  // namespace game
