@@ -105,9 +105,14 @@ void PlayerController::ShowSaveDamagedNotice() {
 
 void PlayerController::AfterLoadEquip() {
   // Equipping the loaded fly shows it and saves the file again.
-  DoSaveGlobalGameInformation("0");
+  EquipTackle(tackleSelected);
 }
 
-void PlayerController::AfterResetShop() {}
+void PlayerController::AfterResetShop() {
+  for (int item = 1; item <= 12; ++item) HighlightShopItem(item);
+  SetAllShopItemCostText();
+  // The dry fly is back on the meter, without a save: nothing is written until the next one.
+  SetChildImage(tensionBarReference, 0, BaitSpritesForTensionMeter, 0);
+}
 
 }  // namespace game

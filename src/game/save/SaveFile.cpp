@@ -65,17 +65,21 @@ bool ParseSave(const std::string& text, GlobalGameInformationToSave& out, std::s
           }
           return true;
         });
-  } catch (const std::exception& e) {
-    return fail(tooDeep ? "nested too deeply" : std::string("not JSON: ") + e.what());
+  } catch (const nlohmann::json::parse_error& e) {
+    // The library's message can quote the damaged bytes; the position is enough.
+    return fail(tooDeep ? "is nested too deeply"
+                        : "is not JSON (at byte " + std::to_string(e.byte) + ")");
+  } catch (const std::exception&) {
+    return fail(tooDeep ? "is nested too deeply" : "is not JSON");
   }
-  if (!doc.is_object()) return fail("not a JSON object");
+  if (!doc.is_object()) return fail("is not a JSON object");
   // Check every field before copying any, so a bad file changes nothing.
   GlobalGameInformationToSave r = out;
-#define QUILLMERE_READ(type, name, init)                                            \
-  if (auto it = doc.find(#name); it != doc.end() && !Take(*it, r.name))             \
-    return fail("\"" #name "\" must be " + std::string(#type == std::string("bool") \
-                                                           ? "true or false"        \
-                                                           : "a 32-bit whole number"));
+#define QUILLMERE_READ(type, name, init)                                                    \
+  if (auto it = doc.find(#name); it != doc.end() && !Take(*it, r.name))                     \
+    return fail("has \"" #name "\" that is not " + std::string(#type == std::string("bool") \
+                                                                   ? "true or false"        \
+                                                                   : "a 32-bit whole number"));
   QUILLMERE_SAVE_FIELDS(QUILLMERE_READ)
 #undef QUILLMERE_READ
   out = r;
