@@ -682,9 +682,16 @@ def tackle_box(kind, is_open):
     holds = (True, kind in (2, 3), kind in (1, 3))  # dry, wet, streamer: the slot order
     g = Grid(BOX_W, BOX_H)
     if is_open:
+        # the lid stands open behind the tray: its lining, grain and brass hinges
         lid = rounded_box(BOX_W - 12, 26, "D", "d", "B", radius=3)
         g.stamp(lid.rows(), 6, 0)
         g.rect(12, 6, BOX_W - 13, 18, "B")
+        for x in range(18, BOX_W - 18, 14):
+            g.rect(x, 9, x + 6, 9, "D")
+            g.rect(x + 7, 14, x + 12, 14, "D")
+        for x in (24, BOX_W - 32):
+            g.rect(x, 19, x + 7, 23, "f")
+            g.rect(x, 19, x + 7, 19, "F")
         box_body(g, 22)
         for i, cx in enumerate(BOX_WELLS):
             x0, x1 = cx - BOX_WELL_HALF, cx + BOX_WELL_HALF

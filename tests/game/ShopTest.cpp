@@ -307,6 +307,8 @@ TEST(TackleBox, EquipTackleTakesOnlyTheThreeFlies) {
     ExpectSameCentre(Game::Centre(h.selectedBoxTackleReference), Game::Centre(g.Slot(fly)),
                      "the marker on slot " + std::to_string(fly));
     EXPECT_EQ(Game::Picture(slider), h.BaitSpritesForTensionMeter[static_cast<size_t>(fly)]);
+    EXPECT_EQ(Game::Picture(h.referenceToTackleBarFlyIcon),
+              h.tackleBarFlySprites[static_cast<size_t>(fly)]);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(notes->GetChild(i)->activeSelf(), i == fly);
   }
   const qe::Vec2 marker = Game::Centre(h.selectedBoxTackleReference);
@@ -404,6 +406,8 @@ TEST(TackleBox, TheReadoutAndAnyBuyAttemptCapExperienceAndGoldAt999) {
     EXPECT_EQ(h.exp, c.expAfter) << c.readout;
     EXPECT_EQ(h.gold, c.goldAfter) << c.readout;
     EXPECT_EQ(Game::Text(h.referenceToInventoryGoldText), c.readout);
+    EXPECT_EQ(Game::Picture(h.referenceToExpGoldReadoutIcon), h.expGoldReadoutIcons[c.showGold])
+        << "the star for experience, the coin for gold";
   }
 }
 

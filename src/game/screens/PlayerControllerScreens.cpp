@@ -215,9 +215,11 @@ void PlayerController::UpdateDisplayExpOrGold() {
   if (tackleScreenShowExporGoldType == 1) {
     if (gold >= 1000) gold = 999;
     SetText(referenceToInventoryGoldText, "金币 " + std::to_string(gold));
+    SetImage(referenceToExpGoldReadoutIcon, expGoldReadoutIcons, 1);
   } else if (tackleScreenShowExporGoldType == 0) {
     if (exp >= 1000) exp = 999;
     SetText(referenceToInventoryGoldText, "经验 " + std::to_string(exp));
+    SetImage(referenceToExpGoldReadoutIcon, expGoldReadoutIcons, 0);
   }
 }
 

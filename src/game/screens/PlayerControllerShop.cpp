@@ -201,6 +201,7 @@ void PlayerController::EquipTackle(int tempTackleSelected) {
       MoveOnto(selectedBoxTackleReference, box->GetChild(tackleSelected));
   SetChildImage(tensionBarReference, 0, BaitSpritesForTensionMeter,
                 static_cast<size_t>(tackleSelected));
+  SetImage(referenceToTackleBarFlyIcon, tackleBarFlySprites, static_cast<size_t>(tackleSelected));
   if (qe::GameObject* notes = referenceToFlyNotes.get())
     for (int i = 0; i < notes->childCount(); ++i)
       SetActive(notes->GetChild(i), i == tackleSelected);
@@ -210,6 +211,7 @@ void PlayerController::EquipTackle(int tempTackleSelected) {
 void PlayerController::PrepareTackleBox() {
   const size_t fly = tackleSelected >= 0 ? static_cast<size_t>(tackleSelected) : 0;
   SetChildImage(tensionBarReference, 0, BaitSpritesForTensionMeter, fly);
+  SetImage(referenceToTackleBarFlyIcon, tackleBarFlySprites, fly);
   qe::GameObject* box = TackleBoxReference.get();
   if (box && tackleSelected >= 0 && tackleSelected < box->childCount())
     MoveOnto(selectedBoxTackleReference, box->GetChild(tackleSelected));
@@ -281,7 +283,9 @@ void RegisterShopFields(qe::TypeBuilder<PlayerController>& b) {
       .field("shopGoldShown", &P::shopGoldShown)
       .field("tackleBoxType", &P::tackleBoxType)
       .field("selectedBoxTackleReference", &P::selectedBoxTackleReference)
-      .field("referenceToFlyNotes", &P::referenceToFlyNotes);
+      .field("referenceToFlyNotes", &P::referenceToFlyNotes)
+      .field("referenceToTackleBarFlyIcon", &P::referenceToTackleBarFlyIcon)
+      .field("referenceToExpGoldReadoutIcon", &P::referenceToExpGoldReadoutIcon);
   b.method("HighlightShopItem", &P::HighlightShopItem)
       .method("SetAllShopItemCostText", &P::SetAllShopItemCostText)
       .method("BuyItemFromShop", &P::BuyItemFromShop)
@@ -289,6 +293,8 @@ void RegisterShopFields(qe::TypeBuilder<PlayerController>& b) {
       .method("OpenTackleBox", &P::OpenTackleBox);
   RegisterHubSpriteList("tackleBoxSprites", &P::tackleBoxSprites);
   RegisterHubSpriteList("BaitSpritesForTensionMeter", &P::BaitSpritesForTensionMeter);
+  RegisterHubSpriteList("tackleBarFlySprites", &P::tackleBarFlySprites);
+  RegisterHubSpriteList("expGoldReadoutIcons", &P::expGoldReadoutIcons);
 }
 
 }  // namespace game

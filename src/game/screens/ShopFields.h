@@ -59,6 +59,12 @@ struct ShopFields {
   std::vector<qe::SpritePtr> tackleBoxSprites;
   // The tension meter's marker with fly 0, 1 or 2 on it.
   std::vector<qe::SpritePtr> BaitSpritesForTensionMeter;
+  // The tackle bar's picture of the fly in use, and the three flies' icons for it.
+  qe::ObjectRef referenceToTackleBarFlyIcon;
+  std::vector<qe::SpritePtr> tackleBarFlySprites;
+  // The readout's icon: [0] the star of experience, [1] the coin of gold.
+  qe::ObjectRef referenceToExpGoldReadoutIcon;
+  std::vector<qe::SpritePtr> expGoldReadoutIcons;
 };
 
 class PlayerController;
