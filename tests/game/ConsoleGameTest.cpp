@@ -3,6 +3,8 @@
 // timed routine the game starts.
 #include <gtest/gtest.h>
 
+#include "GameTestSupport.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -196,27 +198,8 @@ sounds
 // A whole cast as a player makes it, through the binary: Space to aim and to confirm, six
 // mouse strokes, the release, the fly on the water and the line from the rod tip to it.
 TEST(ConsoleGame, ACastFromTheShoreOfForestPond) {
-  std::string script = R"(click "Accept Button"
-set completedTutorial true
-set exp 1000
-set clickDelay 100
-call SwitchToLevel "Forest Pond"
-step 5
-move Player 3.0 1.4
-step 30
-key down Space
-step 1
-key up Space
-step 20
-key down Space
-step 1
-key up Space
-mouse down 640 360
-step 1
-)";
-  for (int i = 0; i < 3; ++i) script += "mouse move 640 260\nstep 1\nmouse move 640 460\nstep 1\n";
-  script += R"(mouse up 640 460
-step 60
+  std::string script = gametest::ShoreCastScript();
+  script += R"(step 60
 get fishingState
 find "Bait In Water"
 find DragLine

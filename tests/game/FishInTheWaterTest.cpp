@@ -114,37 +114,7 @@ TEST(FishInTheWater, AFlyLandingOnAFishScattersIt) {
 
 TEST(FishInTheWater, ATemptedFishTakesTheFlyAndASwipeSetsTheHook) {
   Pond g;
-  // A cast from the shore of Forest Pond: aim, confirm, six strokes, release.
-  g.Run(R"(click "Accept Button"
-set completedTutorial true
-set clickDelay 100
-call SwitchToLevel "Forest Pond"
-step 5
-move Player 3.0 1.4
-step 30
-key down Space
-step 1
-key up Space
-step 20
-key down Space
-step 1
-key up Space
-mouse down 640 360
-step 1
-mouse move 640 260
-step 1
-mouse move 640 460
-step 1
-mouse move 640 260
-step 1
-mouse move 640 460
-step 1
-mouse move 640 260
-step 1
-mouse move 640 460
-step 1
-mouse up 640 460
-step 200)");
+  g.Run(gametest::ShoreCastScript() + "step 200");
   ASSERT_EQ(g.hub->fishingState, game::fishingStates::WaitingToBite4);
   qe::GameObject* fly = g.hub->BaitInWaterReference.get();
   ASSERT_TRUE(fly && fly->activeInHierarchy());
