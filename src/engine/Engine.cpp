@@ -60,6 +60,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
                                   std::chrono::steady_clock::now().time_since_epoch().count()));
   platform_.SetKind(config_.platform);
   platform_.SetScreenSize(config_.width, config_.height);
+  platform_.SetFrameRateCap(config_.fps);
   if (!config_.dataDir.empty()) {
     platform_.SetDataDirectory(config_.dataDir);
   } else if (config_.headless) {

@@ -31,6 +31,7 @@ struct EngineConfig {
   std::string dataDir;           // empty: the platform's own (headless: a private temporary one)
   std::string assetRoot;         // empty: found next to the binary or the working directory
   std::string soundRoot;         // rendered clips; empty: found next to the binary or the build
+  int fps = 0;                   // the player's frame-rate cap; 0: the set-up's own target
 };
 
 class Engine {

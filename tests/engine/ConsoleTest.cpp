@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/console/Console.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -633,7 +634,7 @@ TEST(ConsoleBinary, OptionsAndExitStatuses) {
   auto help = RunBinary("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* opt :
-       {"--headless", "--seed", "--data-dir", "--platform", "--screen", "--script"})
+       {"--headless", "--seed", "--data-dir", "--platform", "--screen", "--script", "--fps"})
     EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
 
   struct Case {
@@ -646,12 +647,24 @@ TEST(ConsoleBinary, OptionsAndExitStatuses) {
       {"--headless --platform tablet", "bad value for --platform"},
       {"--headless --screen 12x", "bad value for --screen"},
       {"--headless --script", "needs a value"},
+      {"--headless --fps 5", "bad value for --fps"},
   };
   for (const Case& c : bad) {
     auto r = RunBinary(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << " -> " << r.output;
   }
+}
+
+// The player's cap holds the set-up's target down, never up.
+TEST(Platform, TheFrameRateCapLowersTheTargetOnly) {
+  qe::Platform p;
+  p.SetTargetFrameRate(400);
+  EXPECT_EQ(p.targetFrameRate(), 400);
+  p.SetFrameRateCap(60);
+  EXPECT_EQ(p.targetFrameRate(), 60);
+  p.SetTargetFrameRate(30);
+  EXPECT_EQ(p.targetFrameRate(), 30);
 }
 
 TEST(ConsoleBinary, ScriptsRunHeadlessWithStatuses) {

@@ -36,6 +36,7 @@ std::string CommandLineHelp() {
          "                             for a finger on the phone set-up)\n"
          "  --screen WxH               screen size in pixels (default 1280x720)\n"
          "  --fullscreen               start full screen (F11 or Alt+Enter toggles it)\n"
+         "  --fps N                    draw at most N frames a second (10 to 1000)\n"
          "  --assets DIR               read the game's assets from DIR\n"
          "  --demo                     show the engine demo scene instead of the game\n";
 }
@@ -92,6 +93,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string* erro
         *error = "bad value for --platform: '" + v + "' (expected desktop or phone)";
         return false;
       }
+    } else if (a == "--fps") {
+      if (!need(i, a, v)) return false;
+      int fps = 0;
+      if (!ParseInt(v, fps) || fps < 10 || fps > 1000) {
+        *error = "bad value for --fps: '" + v + "' (expected 10 to 1000 frames a second)";
+        return false;
+      }
+      out.engine.fps = fps;
     } else if (a == "--screen") {
       if (!need(i, a, v)) return false;
       size_t x = v.find('x');

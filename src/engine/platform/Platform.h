@@ -22,8 +22,14 @@ class Platform {
     screenHeight_ = h;
   }
 
-  int targetFrameRate() const { return targetFrameRate_; }
+  // The set-up's frame-rate target, held under the player's own cap (--fps) when there is one.
+  int targetFrameRate() const {
+    return frameRateCap_ > 0 && (targetFrameRate_ <= 0 || targetFrameRate_ > frameRateCap_)
+               ? frameRateCap_
+               : targetFrameRate_;
+  }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  void SetFrameRateCap(int fps) { frameRateCap_ = fps; }
   void SetNeverDim(bool on);
   bool neverDim() const { return neverDim_; }
 
@@ -59,6 +65,7 @@ class Platform {
   PlatformKind kind_ = PlatformKind::Desktop;
   int screenWidth_ = 1280, screenHeight_ = 720;
   int targetFrameRate_ = 60;
+  int frameRateCap_ = 0;
   bool neverDim_ = false;
   int vibrations_ = 0;
   bool quitRequested_ = false;

@@ -64,8 +64,14 @@ class SdlBackend final : public Backend {
       if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // The display's vertical sync paces the frames where the driver offers it, so drawing
+    // never runs ahead of what the screen can show; the engine's own sleep covers the rest.
+    renderer_ = SDL_CreateRenderer(
+        window_, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_)
+      renderer_ =
+          SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
       if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
