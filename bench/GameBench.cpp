@@ -1,10 +1,12 @@
 // The game on its real content: one physics step of a populated map, and the water probe on
 // the map's own water outlines.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameSetup.h"
 #include "game/core/PlayerController.h"
@@ -38,6 +40,69 @@ struct GameOnMap {
     return c;
   }
 };
+
+// The floor of a physics step: a bare Box2D world built with Box2D's own calls, holding the
+// same bodies, shapes and sensors as the game's world at this moment, with the layer matrix as
+// Box2D's own category and mask bits. Stepping it is the least any step of the same scene costs.
+// Box2D's filter bits hold 16 layers and the game uses more, so the floor filters pairs by the
+// same layer matrix through Box2D's own contact filter hook.
+struct LayerFilter : b2ContactFilter {
+  const qe::PhysicsWorld* game = nullptr;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return game->LayersCollide(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
+  }
+};
+
+struct BareWorld {
+  std::unique_ptr<b2World> world;
+  LayerFilter filter;
+};
+
+std::unique_ptr<BareWorld> BareCopy(const qe::PhysicsWorld& game) {
+  const b2World& src = game.box2d();
+  auto out = std::make_unique<BareWorld>();
+  out->filter.game = &game;
+  out->world = std::make_unique<b2World>(src.GetGravity());
+  b2World* bare = out->world.get();
+  bare->SetContactFilter(&out->filter);
+  for (const b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
+    b2BodyDef bd;
+    bd.type = b->GetType();
+    bd.position = b->GetPosition();
+    bd.angle = b->GetAngle();
+    bd.linearVelocity = b->GetLinearVelocity();
+    bd.angularVelocity = b->GetAngularVelocity();
+    bd.linearDamping = b->GetLinearDamping();
+    bd.gravityScale = b->GetGravityScale();
+    bd.fixedRotation = b->IsFixedRotation();
+    bd.enabled = b->IsEnabled();
+    bd.awake = b->IsAwake();
+    bd.allowSleep = b->IsSleepingAllowed();
+    b2Body* copy = bare->CreateBody(&bd);
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.isSensor = f->IsSensor();
+      fd.density = f->GetDensity();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+  }
+  return out;
+}
+
+void StepBare(benchmark::State& state, BareWorld& bare) {
+  // The copy's first steps make every contact at once; the floor is the steady step after.
+  for (int i = 0; i < 5; ++i)
+    bare.world->Step(qe::Time::kFixedDeltaTime, qe::PhysicsWorld::kVelocityIterations,
+                     qe::PhysicsWorld::kPositionIterations);
+  for (auto _ : state)
+    bare.world->Step(qe::Time::kFixedDeltaTime, qe::PhysicsWorld::kVelocityIterations,
+                     qe::PhysicsWorld::kPositionIterations);
+  state.counters["bodies"] = bare.world->GetBodyCount();
+}
 
 void BM_MapPhysicsStep(benchmark::State& state, const char* level) {
   GameOnMap g(level);
@@ -128,6 +193,17 @@ void BM_FightPhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FightPhysicsStep);
 
+void BM_FightPhysicsFloor(benchmark::State& state) {
+  GameOnMap g("Pine Creek");
+  if (!g.hub) {
+    state.SkipWithError("the game did not load");
+    return;
+  }
+  std::unique_ptr<BareWorld> bare = BareCopy(g.engine.physics());
+  StepBare(state, *bare);
+}
+BENCHMARK(BM_FightPhysicsFloor);
+
 // One zone stocked with N of the game's own fish on Pine Creek: the step's cost as the
 // head-count grows (each fish steps its behaviour, its body meets the shore and its zones
 // meet the fish around it; the spawner only checks its count once full), and the cost of
@@ -148,6 +224,13 @@ struct PineCreekZone {
     });
     if (!zone) error = "no fish zone on the map";
   }
+  // Fills the zone to n fish (Pine Creek keeps the count as it is); the spawner's tries per
+  // step are bounded, so a big zone takes several steps.
+  void Stock(int n) {
+    zone->maxFishInZone = n;
+    for (int i = 0; i < 200 && zone->gameObject().childCount() < n; ++i) g.engine.StepOnce();
+    g.engine.StepOnce();
+  }
 };
 
 void BM_StockedZoneStep(benchmark::State& state) {
@@ -156,13 +239,23 @@ void BM_StockedZoneStep(benchmark::State& state) {
     state.SkipWithError(p.error);
     return;
   }
-  p.zone->maxFishInZone = static_cast<int>(state.range(0));  // Pine Creek keeps the count
-  p.g.engine.StepOnce();
-  p.g.engine.StepOnce();
+  p.Stock(static_cast<int>(state.range(0)));
   for (auto _ : state) p.g.engine.FixedStep();
   state.counters["fish"] = p.zone->gameObject().childCount();
 }
 BENCHMARK(BM_StockedZoneStep)->Arg(25)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
+void BM_StockedZoneFloor(benchmark::State& state) {
+  PineCreekZone p;
+  if (p.error) {
+    state.SkipWithError(p.error);
+    return;
+  }
+  p.Stock(static_cast<int>(state.range(0)));
+  std::unique_ptr<BareWorld> bare = BareCopy(p.g.engine.physics());
+  StepBare(state, *bare);
+}
+BENCHMARK(BM_StockedZoneFloor)->Arg(25)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);
 
 void BM_FillZone(benchmark::State& state) {
   PineCreekZone p;

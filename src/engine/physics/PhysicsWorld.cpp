@@ -15,8 +15,6 @@ namespace qe {
 
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
 // Heavy enough that dynamic bodies barely move a kinematic one within a step; the pose is
 // put back exactly afterwards anyway.
 constexpr float kKinematicMass = 1e6f;

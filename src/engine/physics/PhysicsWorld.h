@@ -69,6 +69,10 @@ class PhysicsWorld {
 
   // Box2D bodies in the world, rigidbodies and standalone colliders' own bodies alike.
   int bodyCount() const;
+  // The Box2D world itself, read-only, for measuring the engine against bare Box2D.
+  const b2World& box2d() const { return *world_; }
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
   // Collider pairs currently touching or overlapping.
   size_t contactPairCount() const { return pairs_.size(); }
 
