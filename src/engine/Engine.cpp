@@ -216,6 +216,7 @@ void Engine::Run() {
       accumulator -= Time::kFixedDeltaTime;
     }
     Frame(static_cast<float>(dt));
+    if (config_.quitAfterFirstFrame) break;
     int fps = platform_.targetFrameRate();
     if (fps > 0) {
       double budget = 1.0 / fps;

@@ -32,6 +32,7 @@ struct EngineConfig {
   std::string assetRoot;         // empty: found next to the binary or the working directory
   std::string soundRoot;         // rendered clips; empty: found next to the binary or the build
   int fps = 0;                   // the player's frame-rate cap; 0: the set-up's own target
+  bool quitAfterFirstFrame = false;  // measuring start-up: leave once the first frame is shown
 };
 
 class Engine {

@@ -633,8 +633,8 @@ BinaryRun RunBinary(const std::string& args, const std::string& script = "") {
 TEST(ConsoleBinary, OptionsAndExitStatuses) {
   auto help = RunBinary("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* opt :
-       {"--headless", "--seed", "--data-dir", "--platform", "--screen", "--script", "--fps"})
+  for (const char* opt : {"--headless", "--seed", "--data-dir", "--platform", "--screen",
+                          "--script", "--fps", "--quit-after-first-frame"})
     EXPECT_NE(help.output.find(opt), std::string::npos) << opt;
 
   struct Case {
@@ -665,6 +665,11 @@ TEST(Platform, TheFrameRateCapLowersTheTargetOnly) {
   EXPECT_EQ(p.targetFrameRate(), 60);
   p.SetTargetFrameRate(30);
   EXPECT_EQ(p.targetFrameRate(), 30);
+}
+
+TEST(ConsoleBinary, StartUpTimingLeavesAfterTheFirstFrame) {
+  auto r = RunBinary("--quit-after-first-frame");  // a window on SDL's dummy video driver
+  EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST(ConsoleBinary, ScriptsRunHeadlessWithStatuses) {

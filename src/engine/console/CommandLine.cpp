@@ -37,6 +37,7 @@ std::string CommandLineHelp() {
          "  --screen WxH               screen size in pixels (default 1280x720)\n"
          "  --fullscreen               start full screen (F11 or Alt+Enter toggles it)\n"
          "  --fps N                    draw at most N frames a second (10 to 1000)\n"
+         "  --quit-after-first-frame   exit once the first frame is on screen (start-up timing)\n"
          "  --assets DIR               read the game's assets from DIR\n"
          "  --demo                     show the engine demo scene instead of the game\n";
 }
@@ -93,6 +94,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string* erro
         *error = "bad value for --platform: '" + v + "' (expected desktop or phone)";
         return false;
       }
+    } else if (a == "--quit-after-first-frame") {
+      out.engine.quitAfterFirstFrame = true;
     } else if (a == "--fps") {
       if (!need(i, a, v)) return false;
       int fps = 0;
