@@ -14,7 +14,7 @@ struct FishFields {
   qe::ObjectRef trophyFishGameObject;  // its name holds "Trophy"
   qe::ObjectRef beaverPrefab;
   qe::ObjectRef mallardDuckPrefab;
-  // The species' Chinese names, in the order of the species list (fish/species.json).
+  // The species' Chinese names, in the order of the species list (fish/fish_names.json).
   std::vector<std::string> speciesChineseNames;
 };
 

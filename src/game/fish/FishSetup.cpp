@@ -14,10 +14,10 @@ namespace game {
 
 namespace {
 
-// fish/species.json: the species in order, each with the name the code knows it by, checked
+// fish/fish_names.json: the species in order, each with the name the code knows it by, checked
 // against the code's list so the two can never drift apart.
 void LoadSpeciesNames(qe::Engine& engine, PlayerController& hub) {
-  qe::JsonDocument doc = qe::JsonDocument::Load(engine.AssetPath("fish/species.json"));
+  qe::JsonDocument doc = qe::JsonDocument::Load(engine.AssetPath("fish/fish_names.json"));
   doc.CheckKeys(doc.root(), {"species"});
   const qe::Json& list = doc.Require(doc.root(), "species");
   if (!list.is_array() || list.size() != static_cast<size_t>(kFishTypeCount))
