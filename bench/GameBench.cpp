@@ -1,9 +1,13 @@
 // The game on its real content: one physics step of a populated map, and the water probe on
 // the map's own water outlines.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -56,10 +60,20 @@ struct LayerFilter : b2ContactFilter {
 struct BareWorld {
   std::unique_ptr<b2World> world;
   LayerFilter filter;
+  // The bodies the game kept awake in its last step, with the velocities it moved them at: the
+  // game drives them every step (the angler walks, fish swim and dart), so the floor keeps the
+  // same bodies awake and moving instead of letting them rest and fall asleep.
+  std::vector<std::pair<b2Body*, b2Vec2>> driven;
 };
 
-std::unique_ptr<BareWorld> BareCopy(const qe::PhysicsWorld& game) {
+// Copies the game's world after one more game step; bodies that step moved keep that motion.
+std::unique_ptr<BareWorld> BareCopy(qe::Engine& engine) {
+  const qe::PhysicsWorld& game = engine.physics();
   const b2World& src = game.box2d();
+  std::vector<b2Vec2> before;
+  for (const b2Body* b = src.GetBodyList(); b; b = b->GetNext()) before.push_back(b->GetPosition());
+  engine.FixedStep();
+  std::vector<b2Body*> copies;
   auto out = std::make_unique<BareWorld>();
   out->filter.game = &game;
   out->world = std::make_unique<b2World>(src.GetGravity());
@@ -78,7 +92,9 @@ std::unique_ptr<BareWorld> BareCopy(const qe::PhysicsWorld& game) {
     bd.enabled = b->IsEnabled();
     bd.awake = b->IsAwake();
     bd.allowSleep = b->IsSleepingAllowed();
+    bd.bullet = b->IsBullet();
     b2Body* copy = bare->CreateBody(&bd);
+    copies.push_back(copy);
     for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       b2FixtureDef fd;
       fd.shape = f->GetShape();
@@ -90,18 +106,40 @@ std::unique_ptr<BareWorld> BareCopy(const qe::PhysicsWorld& game) {
       copy->CreateFixture(&fd);
     }
   }
+  if (before.size() == copies.size()) {
+    size_t i = 0;
+    for (const b2Body* b = src.GetBodyList(); b; b = b->GetNext(), ++i) {
+      b2Vec2 v = (1.0f / qe::Time::kFixedDeltaTime) * (b->GetPosition() - before[i]);
+      if (b->GetType() != b2_staticBody && (b->IsAwake() || v.LengthSquared() > 0))
+        out->driven.emplace_back(copies[i], v);
+    }
+  }
   return out;
 }
 
+// Bodies Box2D is solving (awake and not static): a step costs in proportion to them.
+int AwakeBodies(const b2World& w) {
+  int n = 0;
+  for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+    n += b->IsAwake() && b->GetType() != b2_staticBody ? 1 : 0;
+  return n;
+}
+
 void StepBare(benchmark::State& state, BareWorld& bare) {
+  auto step = [&] {
+    for (auto& [body, velocity] : bare.driven) {
+      body->SetLinearVelocity(velocity);
+      body->SetAwake(true);
+    }
+    bare.world->Step(qe::Time::kFixedDeltaTime, qe::PhysicsWorld::kVelocityIterations,
+                     qe::PhysicsWorld::kPositionIterations);
+  };
   // The copy's first steps make every contact at once; the floor is the steady step after.
-  for (int i = 0; i < 5; ++i)
-    bare.world->Step(qe::Time::kFixedDeltaTime, qe::PhysicsWorld::kVelocityIterations,
-                     qe::PhysicsWorld::kPositionIterations);
-  for (auto _ : state)
-    bare.world->Step(qe::Time::kFixedDeltaTime, qe::PhysicsWorld::kVelocityIterations,
-                     qe::PhysicsWorld::kPositionIterations);
+  for (int i = 0; i < 5; ++i) step();
+  for (auto _ : state) step();
   state.counters["bodies"] = bare.world->GetBodyCount();
+  state.counters["driven"] = static_cast<double>(bare.driven.size());
+  state.counters["awake"] = AwakeBodies(*bare.world);
 }
 
 void BM_MapPhysicsStep(benchmark::State& state, const char* level) {
@@ -159,50 +197,130 @@ void BM_FishingPhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FishingPhysicsStep);
 
-// The same map with a fish on the line: the fight step, the hooked fish's darts and the gauges
-// on top. The tension is put back in the middle each step so the fight never ends.
-void BM_FightPhysicsStep(benchmark::State& state) {
-  GameOnMap g("Pine Creek");
-  if (!g.hub) {
-    state.SkipWithError("the game did not load");
-    return;
-  }
+// Pine Creek with a fish on the line: the fight step, the hooked fish's darts and the gauges
+// on top of the map's own work. The fish never tires, and callers put the tension back in the
+// middle each step so the fight never ends.
+struct FightOnMap {
+  GameOnMap g{"Pine Creek"};
   game::LiveFish* fish = nullptr;
-  g.engine.scene().ForEachObject([&](qe::GameObject& o) {
-    if (!fish && o.activeInHierarchy()) fish = o.GetComponent<game::LiveFish>();
-  });
-  qe::GameObject* fly = g.hub->BaitInWaterReference.get();
-  if (!fish || !fly) {
-    state.SkipWithError("no fish to hook");
+  const char* error = nullptr;
+
+  FightOnMap() {
+    if (!g.hub) {
+      error = "the game did not load";
+      return;
+    }
+    // The fish nearest the angler, so the angler, the line and the fish share the screen.
+    const qe::Vec2 angler = g.hub->transform().position().xy();
+    float best = 1e9f;
+    g.engine.scene().ForEachObject([&](qe::GameObject& o) {
+      game::LiveFish* f = o.activeInHierarchy() ? o.GetComponent<game::LiveFish>() : nullptr;
+      float d = f ? (f->transform().position().xy() - angler).SqrLength() : best;
+      if (d < best) best = d, fish = f;
+    });
+    qe::GameObject* fly = g.hub->BaitInWaterReference.get();
+    if (!fish || !fly) {
+      error = "no fish to hook";
+      return;
+    }
+    const qe::Vec2 at = fish->transform().position().xy();
+    g.hub->ChangeGUIState(game::guiStates::Fishing);
+    g.hub->ChangeFishingState(game::fishingStates::WaitingToBite4);
+    fly->transform().setPosition({at, 0});
+    g.hub->FishOnHook = fish->gameObject().ref();
+    g.hub->SetFishOnHookStoredData();
+    g.hub->ChangeFishingState(game::fishingStates::RodUp6);
+    fish->ChangeAIState(game::aiStates::Hooked);
+    fish->maxFatigue = 1e9f;
+    // Five seconds of play first, so the fish around are about their business as in a game.
+    for (int i = 0; i < 300; ++i) {
+      g.hub->tension = 50;
+      g.engine.FixedStep();
+    }
+  }
+};
+
+void BM_FightPhysicsStep(benchmark::State& state) {
+  FightOnMap f;
+  if (f.error) {
+    state.SkipWithError(f.error);
     return;
   }
-  const qe::Vec2 at = fish->transform().position().xy();
-  g.hub->ChangeGUIState(game::guiStates::Fishing);
-  g.hub->ChangeFishingState(game::fishingStates::WaitingToBite4);
-  fly->transform().setPosition({at, 0});
-  g.hub->FishOnHook = fish->gameObject().ref();
-  g.hub->SetFishOnHookStoredData();
-  g.hub->ChangeFishingState(game::fishingStates::RodUp6);
-  fish->ChangeAIState(game::aiStates::Hooked);
-  fish->maxFatigue = 1e9f;
   for (auto _ : state) {
-    g.hub->tension = 50;
-    g.engine.FixedStep();
+    f.g.hub->tension = 50;
+    f.g.engine.FixedStep();
   }
-  if (!g.hub->FishOnHook) state.SkipWithError("the fish got away");
+  state.counters["awake"] = AwakeBodies(f.g.engine.physics().box2d());
+  if (!f.g.hub->FishOnHook) state.SkipWithError("the fish got away");
 }
 BENCHMARK(BM_FightPhysicsStep);
 
 void BM_FightPhysicsFloor(benchmark::State& state) {
-  GameOnMap g("Pine Creek");
-  if (!g.hub) {
-    state.SkipWithError("the game did not load");
+  FightOnMap f;
+  if (f.error) {
+    state.SkipWithError(f.error);
     return;
   }
-  std::unique_ptr<BareWorld> bare = BareCopy(g.engine.physics());
+  f.g.hub->tension = 50;
+  std::unique_ptr<BareWorld> bare = BareCopy(f.g.engine);
   StepBare(state, *bare);
 }
 BENCHMARK(BM_FightPhysicsFloor);
+
+// One whole frame at 1280x720 with SDL's software renderer into an off-screen surface, as a
+// player sees it mid-fight: the map, its fish, the line, rain, the HUD with its Chinese labels
+// and a remark in the speech bubble. The frame's updates run too (animations, the bubble).
+// QUILLMERE_BENCH_FRAME=path.png saves the frame measured, to look at.
+void BM_Frame(benchmark::State& state) {
+  FightOnMap f;
+  if (f.error) {
+    state.SkipWithError(f.error);
+    return;
+  }
+  game::PlayerController& hub = *f.g.hub;
+  hub.weatherState = 2;
+  hub.isDownPour = false;
+  hub.SetWeather();
+  hub.SetTextPhrasesState(30);  // a remark of a few lines in the bubble
+  for (int i = 0; i < 60; ++i) {
+    hub.tension = 50;
+    f.g.engine.StepOnce();
+  }
+  if (const char* shot = std::getenv("QUILLMERE_BENCH_FRAME")) {
+    std::string err;
+    if (!f.g.engine.SaveScreenshot(shot, &err)) state.SkipWithError(err.c_str());
+  }
+  for (auto _ : state) {
+    f.g.engine.Frame(1.0f / 60);
+    f.g.engine.Render();
+  }
+  state.counters["width"] = f.g.engine.screenWidth();
+  state.counters["height"] = f.g.engine.screenHeight();
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+// The floor of a frame: one scaled copy of a 640x480 picture over the whole 1280x720 target,
+// with the same software renderer. No frame that fills the screen can cost less.
+void BM_FrameFloor(benchmark::State& state) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  SDL_Texture* picture =
+      r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 640, 480)
+        : nullptr;
+  if (!picture) {
+    state.SkipWithError(SDL_GetError());
+  } else {
+    std::vector<uint32_t> pixels(640 * 480);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    SDL_UpdateTexture(picture, nullptr, pixels.data(), 640 * 4);
+    for (auto _ : state) SDL_RenderCopy(r, picture, nullptr, nullptr);
+  }
+  if (picture) SDL_DestroyTexture(picture);
+  if (r) SDL_DestroyRenderer(r);
+  if (target) SDL_FreeSurface(target);
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
 
 // One zone stocked with N of the game's own fish on Pine Creek: the step's cost as the
 // head-count grows (each fish steps its behaviour, its body meets the shore and its zones
@@ -229,7 +347,9 @@ struct PineCreekZone {
   void Stock(int n) {
     zone->maxFishInZone = n;
     for (int i = 0; i < 200 && zone->gameObject().childCount() < n; ++i) g.engine.StepOnce();
-    g.engine.StepOnce();
+    // A few seconds of play, so the new fish are about their business as in a game (fewer
+    // steps for the biggest zone, where each step is slow).
+    for (int i = 0, steps = n > 250 ? 30 : 300; i < steps; ++i) g.engine.FixedStep();
   }
 };
 
@@ -242,6 +362,7 @@ void BM_StockedZoneStep(benchmark::State& state) {
   p.Stock(static_cast<int>(state.range(0)));
   for (auto _ : state) p.g.engine.FixedStep();
   state.counters["fish"] = p.zone->gameObject().childCount();
+  state.counters["awake"] = AwakeBodies(p.g.engine.physics().box2d());
 }
 BENCHMARK(BM_StockedZoneStep)->Arg(25)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);
 
@@ -252,7 +373,7 @@ void BM_StockedZoneFloor(benchmark::State& state) {
     return;
   }
   p.Stock(static_cast<int>(state.range(0)));
-  std::unique_ptr<BareWorld> bare = BareCopy(p.g.engine.physics());
+  std::unique_ptr<BareWorld> bare = BareCopy(p.g.engine);
   StepBare(state, *bare);
 }
 BENCHMARK(BM_StockedZoneFloor)->Arg(25)->Arg(250)->Arg(2500)->Unit(benchmark::kMicrosecond);

@@ -417,6 +417,14 @@ TEST_F(PhysicsTest, AChildColliderFollowsItsParent) {
   EXPECT_EQ(CallsTo("sensor"),
             (std::vector<std::string>{"enter:boat", "stay:buoy", "stay:buoy", "stay:boat"}))
       << "enters go out before stays; no stay in the step of the enter";
+
+  // The body above a collider is remembered; one added later is still found.
+  auto raft = s.CreateObject("raft");
+  auto plank = Zone("plank", {0, -3});
+  plank->SetParent(raft);
+  EXPECT_EQ(plank->GetComponent<qe::BoxCollider2D>()->attachedRigidbody().get(), nullptr);
+  auto& raftBody = raft->AddComponent<qe::Rigidbody2D>(qe::RigidbodyDef{BodyType::Kinematic});
+  EXPECT_EQ(plank->GetComponent<qe::BoxCollider2D>()->attachedRigidbody().get(), &raftBody);
 }
 
 TEST_F(PhysicsTest, ATemplateCopyGetsItsOwnWorkingBody) {

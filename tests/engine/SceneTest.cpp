@@ -1,7 +1,11 @@
 // Scene objects, handles, the component lifecycle and template copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/Engine.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -213,6 +217,91 @@ TEST(Transform, ChildFollowsParentRotationAndScale) {
   child->SetParent({});
   EXPECT_NEAR(child->transform().position().x, 5, 1e-5);
   EXPECT_EQ(parent->childCount(), 0);
+}
+
+// World values are remembered between reads: every change above an object must still reach it.
+TEST(Transform, RememberedWorldValuesFollowEveryChangeAbove) {
+  qe::Engine e(Headless());
+  auto& s = e.scene();
+  auto top = s.CreateObject("top");
+  auto mid = s.CreateObject("mid", top);
+  auto leaf = s.CreateObject("leaf", mid);
+  mid->transform().setLocalPosition({1, 0, 0});
+  leaf->transform().setLocalPosition({1, 0, 2});
+  auto at = [&] { return leaf->transform().position(); };
+  EXPECT_NEAR(at().x, 2, 1e-5);  // read once, so the leaf holds a composed value
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    qe::Vec3 expected;
+    float rotation;
+  } cases[] = {
+      {"the top moves",
+       [&] {
+         top->transform().setLocalPosition({0, 5, 1});
+       },
+       {2, 5, 3},
+       0},
+      {"the top turns", [&] { top->transform().setLocalRotation(90); }, {0, 7, 3}, 90},
+      {"the middle grows",
+       [&] {
+         mid->transform().setLocalScale({3, 3});
+       },
+       {0, 9, 3},
+       90},
+      {"the middle leaves the top, keeping nothing",
+       [&] { mid->SetParent({}, false); },
+       {4, 0, 2},
+       0},
+      {"the leaf takes another's local values",
+       [&] { leaf->transform().CopyLocalFrom(mid->transform()); },
+       {4, 0, 0},
+       0},
+  };
+  for (const auto& c : cases) {
+    c.apply();
+    qe::Vec3 p = at();
+    EXPECT_NEAR(p.x, c.expected.x, 1e-4) << c.change;
+    EXPECT_NEAR(p.y, c.expected.y, 1e-4) << c.change;
+    EXPECT_NEAR(p.z, c.expected.z, 1e-4) << c.change;
+    EXPECT_NEAR(leaf->transform().rotation(), c.rotation, 1e-4) << c.change;
+  }
+  EXPECT_NEAR(leaf->transform().lossyScale().x, 9, 1e-4);  // 3 from the middle, then its own 3
+}
+
+// Answers the scene keeps between changes (active in the hierarchy, the main camera, whether
+// any Start is due) are asked again after each kind of change.
+TEST(Scene, KeptAnswersFollowTheChangesTheyDependOn) {
+  qe::Engine e(Headless());
+  auto& s = e.scene();
+  auto a = s.CreateObject("a");
+  auto b = s.CreateObject("b");
+  auto child = s.CreateObject("child", a);
+  EXPECT_TRUE(child->activeInHierarchy());
+  b->SetActive(false);
+  child->SetParent(b);
+  EXPECT_FALSE(child->activeInHierarchy()) << "moved under an inactive parent";
+  child->SetParent(a);
+  EXPECT_TRUE(child->activeInHierarchy());
+
+  auto& first = a->AddComponent<qe::Camera>();
+  auto& second = child->AddComponent<qe::Camera>();
+  EXPECT_EQ(qe::Camera::main(e), &first);
+  first.SetEnabled(false);
+  EXPECT_EQ(qe::Camera::main(e), &second) << "the first camera was switched off";
+  first.SetEnabled(true);
+  EXPECT_EQ(qe::Camera::main(e), &first);
+
+  std::vector<std::string> log;
+  auto& late = a->AddComponent<Probe>();
+  late.log = &log;
+  late.id = "late";
+  late.SetEnabled(false);
+  for (int i = 0; i < 3; ++i) e.StepOnce();  // quiet steps: nothing due
+  late.SetEnabled(true);
+  e.StepOnce();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "late:Start"), 1)
+      << "a component switched on after quiet steps still starts";
 }
 
 }  // namespace

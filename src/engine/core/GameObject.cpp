@@ -10,15 +10,22 @@ GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(this) {}
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_.get())
-    if (!g->activeSelf_) return false;
-  return true;
+  uint64_t now = scene_->hierarchyVersion();
+  if (activeVersion_ != now) {
+    bool active = activeSelf_;
+    if (active)
+      if (const GameObject* p = parent_.get()) active = p->activeInHierarchy();
+    activeInHierarchy_ = active;
+    activeVersion_ = now;
+  }
+  return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  scene_->MarkHierarchyChanged();
   scene_->OnActiveChanged(*this, was);
 }
 
@@ -42,6 +49,7 @@ void GameObject::SetParent(ObjectRef parent, bool worldPositionStays) {
   bool was = activeInHierarchy();
   ObjectRef old = parent_;
   parent_ = parent;
+  transform_.MarkStale();
   if (worldPositionStays) {
     transform_.setPosition(world);
     transform_.setRotation(rot);

@@ -1,6 +1,7 @@
 #pragma once
 // A named, tagged scene object: a transform, a place in the parent/child order and a list
 // of components. Objects are owned by the Scene and reached through ObjectRef handles.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
+  mutable uint64_t activeVersion_ = 0;  // the scene's hierarchy version activeInHierarchy_ is for
+  mutable bool activeInHierarchy_ = false;
 };
 
 template <class T>

@@ -81,7 +81,8 @@ std::optional<std::vector<Component*>> Registry::Instances(std::string_view type
 std::pair<Component*, const TypeInfo*> Registry::Address(std::string_view address,
                                                          std::string* error) const {
   using Hit = std::pair<Component*, const TypeInfo*>;
-  const std::string quoted = "'" + std::string(address) + "'";
+  std::string quoted = "'";  // built by appending: GCC 12 misreports "literal" + string
+  quoted.append(address).append("'");
   size_t hash = address.find('#');
   std::string_view type = address.substr(0, hash), digits = address.substr(hash + 1);
   int n = 0;

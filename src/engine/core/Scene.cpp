@@ -53,6 +53,7 @@ ObjectRef Scene::CreateObject(std::string name, ObjectRef parent) {
     roots_.push_back(ref);
   }
   orderDirty_ = true;
+  MarkHierarchyChanged();
   return ref;
 }
 
@@ -78,6 +79,7 @@ void Scene::OnAttached(GameObject& obj, Component& c) {
     components_.emplace_back();
   }
   components_[index].ptr = &c;
+  MarkHierarchyChanged();
   c.slot_ = index;
   c.generation_ = components_[index].generation;
   if (suspendLifecycle_ || !obj.activeInHierarchy()) return;
@@ -141,6 +143,7 @@ void Scene::OnReparented(GameObject& obj, ObjectRef oldParent) {
   else
     roots_.push_back(me);
   orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 ObjectRef Scene::CloneRecursive(GameObject& src, ObjectRef parent, CloneMap& map,
@@ -150,6 +153,7 @@ ObjectRef Scene::CloneRecursive(GameObject& src, ObjectRef parent, CloneMap& map
   g.tag_ = src.tag_;
   g.layer_ = src.layer_;
   g.activeSelf_ = src.activeSelf_;
+  MarkHierarchyChanged();
   g.transform_.CopyLocalFrom(src.transform_);
   map.AddObject(src.ref(), copy);
   for (auto& c : src.components_) {
@@ -200,6 +204,7 @@ void Scene::Destroy(ObjectRef obj) {
   CollectSubtree(*g, sub);
   for (GameObject* s : sub) s->pendingDestroy_ = true;
   pendingDestroy_.push_back(obj);
+  MarkHierarchyChanged();
 }
 
 void Scene::DestroyComponent(Ref<Component> component) {
@@ -212,6 +217,7 @@ void Scene::ReleaseComponent(Component& c) {
   s.ptr = nullptr;
   ++s.generation;
   freeComponents_.push_back(c.slot_);
+  MarkHierarchyChanged();
 }
 
 void Scene::CollectSubtree(GameObject& g, std::vector<GameObject*>& out) const {
@@ -230,6 +236,7 @@ void Scene::Release(GameObject& g) {
   ++slot.generation;
   freeObjects_.push_back(index);
   slot.obj.reset();
+  MarkHierarchyChanged();
 }
 
 void Scene::FlushDestroyed() {
@@ -346,34 +353,46 @@ size_t Scene::objectCount() const {
   return Order().size();
 }
 
-std::vector<Ref<Component>> Scene::ActiveComponents() const {
-  std::vector<Ref<Component>> out;
-  // Walk the hierarchy, skipping inactive subtrees.
-  std::function<void(const GameObject&)> walk = [&](const GameObject& g) {
-    if (!g.activeSelf_ || g.pendingDestroy_) return;
-    for (auto& c : g.components_) out.push_back(c->baseRef());
-    for (auto& ch : g.children_)
-      if (GameObject* c = ch.get()) walk(*c);
-  };
-  for (auto& r : roots_)
-    if (GameObject* g = r.get()) walk(*g);
-  return out;
+namespace {
+// Depth-first, skipping inactive subtrees.
+void CollectActiveComponents(const GameObject& g, std::vector<Ref<Component>>& out) {
+  if (!g.activeSelf() || g.pendingDestroy()) return;
+  for (auto& c : g.components()) out.push_back(c->baseRef());
+  for (auto& ch : g.children())
+    if (GameObject* c = ch.get()) CollectActiveComponents(*c, out);
+}
+}  // namespace
+
+std::shared_ptr<const Scene::ComponentList> Scene::ActiveComponents() const {
+  if (!active_ || activeVersion_ != hierarchyVersion_) {
+    auto out = std::make_shared<ComponentList>();
+    out->reserve(active_ ? active_->size() + 16 : 256);
+    for (auto& r : roots_)
+      if (GameObject* g = r.get()) CollectActiveComponents(*g, *out);
+    active_ = std::move(out);
+    activeVersion_ = hierarchyVersion_;
+  }
+  return active_;
 }
 
 void Scene::RunPendingStarts() {
-  for (auto& r : ActiveComponents()) {
+  // Nothing woke, came on or was switched on since the last pass: no Start can be due.
+  if (startsCheckedAt_ == hierarchyVersion_) return;
+  uint64_t checking = hierarchyVersion_;
+  for (auto& r : *ActiveComponents()) {
     Component* c = r.get();
     if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
     }
   }
+  startsCheckedAt_ = checking;
 }
 
 namespace {
 template <class F>
 void RunPass(const Scene& scene, F&& fn) {
-  for (auto& r : scene.ActiveComponents()) {
+  for (auto& r : *scene.ActiveComponents()) {
     Component* c = r.get();
     if (c && c->started() && c->isActiveAndEnabled()) fn(*c);
   }

@@ -2,6 +2,7 @@
 // The scene owns every object and component. It creates objects, copies templates, finds
 // objects by name and tag, runs the per-step and per-frame routines in hierarchy order and
 // destroys objects at a safe point (FlushDestroyed), after which their handles read as null.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,8 +59,9 @@ class Scene {
   // Depth-first over every live object in hierarchy order.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
   // Every live component on an active object, in hierarchy order, as a snapshot that stays
-  // valid while the callbacks change the scene.
-  std::vector<Ref<Component>> ActiveComponents() const;
+  // valid while the callbacks change the scene. The list is kept until the hierarchy changes.
+  using ComponentList = std::vector<Ref<Component>>;
+  std::shared_ptr<const ComponentList> ActiveComponents() const;
 
   // Lifecycle passes the engine runs.
   void RunPendingStarts();
@@ -79,6 +81,12 @@ class Scene {
   void OnActiveChanged(GameObject& obj, bool wasActiveInHierarchy);
   void OnReparented(GameObject& obj, ObjectRef oldParent);
   void MarkOrderDirty() { orderDirty_ = true; }
+  // Grows whenever an object is made, freed, re-parented or switched on or off, or a component
+  // is added, freed, enabled or disabled: answers that depend only on these (active in the
+  // hierarchy, the body a collider rides on, the main camera, the canvases) are kept until it
+  // moves.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void MarkHierarchyChanged() { ++hierarchyVersion_; }
 
   // Engine modules (physics, UI) watch components leave: every observer hears about every
   // component just before it is freed, whether or not it ever woke.
@@ -118,6 +126,10 @@ class Scene {
   void ReleaseComponent(Component& c);
   mutable std::vector<GameObject*> order_;
   mutable bool orderDirty_ = true;
+  uint64_t hierarchyVersion_ = 1;
+  uint64_t startsCheckedAt_ = 0;  // the version at which every due Start last ran
+  mutable std::shared_ptr<const ComponentList> active_;  // for activeVersion_
+  mutable uint64_t activeVersion_ = 0;
   bool suspendLifecycle_ = false;  // while a copy is assembled
   std::vector<std::function<void(Component&)>> destroyObservers_;
 };

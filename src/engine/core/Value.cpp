@@ -106,12 +106,18 @@ std::string FormatValue(const Value& v) {
       return Quote(std::get<std::string>(v));
     case ValueType::Vec2: {
       Vec2 p = std::get<Vec2>(v);
-      return "(" + FormatFloat(p.x, 9) + ", " + FormatFloat(p.y, 9) + ")";
+      return std::string("(").append(FormatFloat(p.x, 9)).append(", ").append(FormatFloat(p.y, 9)) +
+             ")";
     }
     case ValueType::Vec3: {
       Vec3 p = std::get<Vec3>(v);
-      return "(" + FormatFloat(p.x, 9) + ", " + FormatFloat(p.y, 9) + ", " + FormatFloat(p.z, 9) +
-             ")";
+      return std::string("(")
+          .append(FormatFloat(p.x, 9))
+          .append(", ")
+          .append(FormatFloat(p.y, 9))
+          .append(", ")
+          .append(FormatFloat(p.z, 9))
+          .append(")");
     }
     case ValueType::Object: {
       GameObject* g = std::get<ObjectRef>(v).get();

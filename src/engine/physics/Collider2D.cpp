@@ -57,8 +57,13 @@ bool Collider2D::ContainsWorld(Vec2 world) const {
 }
 
 Ref<Rigidbody2D> Collider2D::attachedRigidbody() const {
-  Rigidbody2D* rb = gameObject().GetComponentInParent<Rigidbody2D>();
-  return rb ? MakeRef(*rb) : Ref<Rigidbody2D>{};
+  uint64_t now = gameObject().scene().hierarchyVersion();
+  if (bodyAboveVersion_ != now) {
+    Rigidbody2D* rb = gameObject().GetComponentInParent<Rigidbody2D>();
+    bodyAbove_ = rb ? MakeRef(*rb) : Ref<Rigidbody2D>{};
+    bodyAboveVersion_ = now;
+  }
+  return bodyAbove_;
 }
 
 }  // namespace qe

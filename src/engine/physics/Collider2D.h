@@ -83,6 +83,9 @@ class Collider2D : public Component {
   b2Body* body_ = nullptr;  // the body carrying the fixtures
   bool ownBody_ = false;    // body_ is this collider's own static body
   Ref<Rigidbody2D> attached_;
+  // The body found above this collider, for the scene's hierarchy version it was found at.
+  mutable Ref<Rigidbody2D> bodyAbove_;
+  mutable uint64_t bodyAboveVersion_ = 0;
   std::vector<b2Fixture*> fixtures_;
   int worldSlot_ = -1;
   bool shapeDirty_ = true;

@@ -444,9 +444,9 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::SyncCollider(Collider2D& c) {
   if (!c.isActiveAndEnabled()) return;
-  Rigidbody2D* rb = c.gameObject().GetComponentInParent<Rigidbody2D>();
+  Ref<Rigidbody2D> want = c.attachedRigidbody();
+  Rigidbody2D* rb = want.get();
   if (rb && !rb->body_) return;  // not woken yet
-  Ref<Rigidbody2D> want = rb ? MakeRef(*rb) : Ref<Rigidbody2D>{};
   bool built = c.body_ != nullptr;
   if (built && !(want == c.attached_)) {
     // Moves to another body: overlaps that carry on are not reported again.

@@ -2,6 +2,8 @@
 // otherwise), keyboard, mouse and touch events, and the audio device.
 #include <SDL.h>
 
+#include <string_view>
+
 #include <cstdio>
 #include <utility>
 
@@ -72,6 +74,14 @@ class SdlBackend final : public Backend {
     if (!renderer_)
       renderer_ =
           SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ && OnSoftwareGl(renderer_)) {
+      // OpenGL rasterised on the processor (no graphics driver, a virtual machine, Xvfb) spends
+      // several cores on what SDL's own software renderer does in a fraction of one.
+      SDL_DestroyRenderer(renderer_);
+      // The window's own pixels go straight to the display, not through that GL again.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
       if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -80,6 +90,24 @@ class SdlBackend final : public Backend {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     UpdateSize();
     return true;
+  }
+
+  // True when the renderer draws through OpenGL and the GL implementation is a software
+  // rasteriser. A renderer the player chose (SDL_RENDER_DRIVER) is left alone.
+  static bool OnSoftwareGl(SDL_Renderer* r) {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
+        std::string_view(info.name).find("opengl") == std::string_view::npos)
+      return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string_view gl(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+      if (gl.find(soft) != std::string_view::npos) return true;
+    return false;
   }
 
   bool headless() const override { return false; }

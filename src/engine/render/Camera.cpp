@@ -22,7 +22,11 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 Camera* Camera::main(Engine& engine) {
-  for (const Ref<Component>& ref : engine.scene().ActiveComponents())
+  return engine.renderer().mainCamera();
+}
+
+Camera* Camera::FindMain(const Scene& scene) {
+  for (const Ref<Component>& ref : *scene.ActiveComponents())
     if (auto* cam = dynamic_cast<Camera*>(ref.get()); cam && cam->isActiveAndEnabled()) return cam;
   return nullptr;
 }

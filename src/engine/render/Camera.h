@@ -28,6 +28,8 @@ class Camera : public ComponentOf<Camera> {
 
   // The first active and enabled camera, or null. Look it up when needed; do not keep it.
   static Camera* main(Engine& engine);
+  // The same, searched afresh.
+  static Camera* FindMain(const Scene& scene);
 };
 
 }  // namespace qe

@@ -43,7 +43,13 @@ Renderer::~Renderer() {
 }
 
 Camera* Renderer::mainCamera() const {
-  return Camera::main(engine_);
+  const Scene& scene = engine_.scene();
+  if (cameraVersion_ != scene.hierarchyVersion()) {
+    Camera* cam = Camera::FindMain(scene);
+    camera_ = cam ? MakeRef(*cam) : Ref<Camera>{};
+    cameraVersion_ = scene.hierarchyVersion();
+  }
+  return camera_.get();
 }
 
 void Renderer::DropStaleOverlays() {
@@ -102,7 +108,7 @@ void Renderer::DrawWorld(SDL_Renderer* r, int width, int height) {
 
   Camera* camera = nullptr;
   std::vector<DrawItem> items;
-  for (const Ref<Component>& ref : engine_.scene().ActiveComponents()) {
+  for (const Ref<Component>& ref : *engine_.scene().ActiveComponents()) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {

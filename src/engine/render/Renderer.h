@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/render/PixelView.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteLibrary.h"
@@ -67,6 +68,8 @@ class Renderer {
   SpriteLibrary sprites_;
   PixelView lastView_;
   std::vector<Overlay> overlays_;
+  mutable Ref<Camera> camera_;  // the main camera, for the scene's hierarchy version below
+  mutable uint64_t cameraVersion_ = 0;
   SDL_Renderer* targetOwner_ = nullptr;
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;

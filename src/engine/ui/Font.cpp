@@ -106,6 +106,7 @@ void Font::Clear() {
   for (auto& [key, run] : runs_)
     if (run.texture) SDL_DestroyTexture(run.texture);
   runs_.clear();
+  widths_.clear();
 }
 
 void Font::SetPath(std::string path) {
@@ -139,8 +140,13 @@ int Font::lineHeight() const {
 }
 
 int Font::TextWidth(const std::string& text) const {
+  if (!font_ || text.empty()) return 0;
+  // Shaping is the costly part of a label, and the same few texts are measured every frame.
+  if (auto it = widths_.find(text); it != widths_.end()) return it->second;
   int w = 0, h = 0;
-  if (!font_ || text.empty() || TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
+  if (widths_.size() >= kMaxCachedWidths) widths_.clear();
+  widths_.emplace(text, w);
   return w;
 }
 

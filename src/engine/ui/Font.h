@@ -63,6 +63,8 @@ class Font {
   std::string error_;
   SDL_Renderer* owner_ = nullptr;
   std::unordered_map<std::string, Run> runs_;
+  static constexpr size_t kMaxCachedWidths = 4096;
+  mutable std::unordered_map<std::string, int> widths_;
   uint64_t frame_ = 0;
   uint64_t renderCount_ = 0;
 };

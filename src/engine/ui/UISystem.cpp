@@ -93,6 +93,24 @@ SDL_Rect UISystem::ToSdlRect(Rect r, int screenHeight) {
 }
 
 std::vector<Canvas*> UISystem::Canvases() const {
+  const Scene& scene = engine_.scene();
+  std::vector<Canvas*> out;
+  if (canvasesVersion_ == scene.hierarchyVersion()) {
+    for (const Ref<Canvas>& c : canvases_)
+      if (Canvas* p = c.get()) out.push_back(p);
+  } else {
+    out = FindCanvases();
+    canvases_.clear();
+    for (Canvas* c : out) canvases_.push_back(MakeRef(*c));
+    canvasesVersion_ = scene.hierarchyVersion();
+  }
+  // A canvas's order is a plain field, so the sort is redone each time.
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+std::vector<Canvas*> UISystem::FindCanvases() const {
   std::vector<Canvas*> out;
   engine_.scene().ForEachObject([&](GameObject& g) {
     if (g.pendingDestroy() || !g.activeInHierarchy()) return;
@@ -102,8 +120,6 @@ std::vector<Canvas*> UISystem::Canvases() const {
       if (p->GetComponent<Canvas>()) return;  // nested: drawn with its enclosing canvas
     out.push_back(c);
   });
-  std::stable_sort(out.begin(), out.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 

@@ -81,7 +81,12 @@ class UISystem {
   void Release(Pointer& p, bool click);
   void DrawNode(SDL_Renderer* r, int height, GameObject& g);
 
+  std::vector<Canvas*> FindCanvases() const;
+
   Engine& engine_;
+  // The top-level canvases, for the scene's hierarchy version below.
+  mutable std::vector<Ref<Canvas>> canvases_;
+  mutable uint64_t canvasesVersion_ = 0;
   std::unique_ptr<Font> font_;
   std::vector<Pointer> pointers_;
   std::vector<LabelItem> labels_;
