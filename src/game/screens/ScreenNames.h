@@ -42,6 +42,10 @@ inline constexpr std::array<const char*, 7> kScreenFiles{{
     "ui/overlays.json",
 }};
 inline constexpr const char* kScreenCanvasName = "UI Canvas";
+// The hub's bindings into the interface, one file per part of it, read after every screen file.
+inline constexpr std::array<const char*, 1> kHubReferenceFiles{{
+    "ui/hub_references.json",
+}};
 inline constexpr const char* kScreenSettingsFile = "ui/settings.json";
 
 }  // namespace game

@@ -63,7 +63,8 @@ bool LoadScreens(qe::Engine& engine, PlayerController* hub, std::string* error) 
     }
     ApplyPressedArt(engine, *canvas);
     if (hub) {
-      BindHubReferences(engine, *hub, "ui/hub_references.json", {canvas->ref()});
+      for (const char* file : kHubReferenceFiles)
+        BindHubReferences(engine, *hub, file, {canvas->ref()});
       ReadSettings(engine, *hub);
     }
   } catch (const qe::AssetError& e) {
