@@ -272,6 +272,7 @@ TEST(Transform, RememberedWorldValuesFollowEveryChangeAbove) {
 // Answers the scene keeps between changes (active in the hierarchy, the main camera, whether
 // any Start is due) are asked again after each kind of change.
 TEST(Scene, KeptAnswersFollowTheChangesTheyDependOn) {
+  std::vector<std::string> log;  // outlives the engine, whose shutdown still reports
   qe::Engine e(Headless());
   auto& s = e.scene();
   auto a = s.CreateObject("a");
@@ -292,7 +293,6 @@ TEST(Scene, KeptAnswersFollowTheChangesTheyDependOn) {
   first.SetEnabled(true);
   EXPECT_EQ(qe::Camera::main(e), &first);
 
-  std::vector<std::string> log;
   auto& late = a->AddComponent<Probe>();
   late.log = &log;
   late.id = "late";
