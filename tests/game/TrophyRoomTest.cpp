@@ -28,9 +28,9 @@ struct Room {
 
   explicit Room(const std::string& save = "") {
     static int rooms = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("quillmere-trophy-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(rooms++));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("quillmere-trophy-" + std::to_string(::getpid()) + "-" + std::to_string(rooms++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     if (!save.empty())
@@ -98,7 +98,9 @@ TEST(TrophyRoom, AFixtureSaveFillsTheWallWithItsRecordsAndPlaces) {
     EXPECT_EQ(Caption(card), c.caption);
     EXPECT_EQ(Sprite(card, 0), kPhotos + c.photo);
     EXPECT_EQ(FishShown(card), !c.fish.empty());
-    if (!c.fish.empty()) EXPECT_EQ(Sprite(card, 2), c.fish);
+    if (!c.fish.empty()) {
+      EXPECT_EQ(Sprite(card, 2), c.fish);
+    }
   }
   // 120 fish and the bigfoot seen; not every species yet.
   EXPECT_EQ(Caption(r.Card(8)), "真钓鱼者\n120 Fish Caught!");
@@ -128,9 +130,12 @@ TEST(TrophyRoom, PlacesAndSizesOutsideTheTablesKeepTheCardsOwnPictures) {
 }
 
 TEST(TrophyRoom, TheGuideNamesWhatIsStillMissing) {
-  const std::string names[12] = {"虹鳟鱼",   "切喉鳟",           "褐鳟鱼",      "河鳟鱼",
-                                 "金鳟鱼",   "灰鳟鱼",           "白亚口鱼",    "白鳟鱼",
-                                 "真钓鱼者", "Multispecies King", "?Quillmere?", "Sasquatch Sighting!"};
+  const std::string names[12] = {"虹鳟鱼",      "切喉鳟",
+                                 "褐鳟鱼",      "河鳟鱼",
+                                 "金鳟鱼",      "灰鳟鱼",
+                                 "白亚口鱼",    "白鳟鱼",
+                                 "真钓鱼者",    "Multispecies King",
+                                 "?Quillmere?", "Sasquatch Sighting!"};
   for (bool guide : {false, true}) {
     SCOPED_TRACE(guide);
     Room r;
@@ -203,7 +208,9 @@ TEST(TrophyRoom, ClickingACardEnlargesItAndEscapeClosesItFirst) {
     EXPECT_EQ(Caption(big), Caption(r.Card(c.card)));
     EXPECT_EQ(Sprite(big, 0), Sprite(r.Card(c.card), 0));
     EXPECT_EQ(FishShown(big), c.fish);
-    if (c.fish) EXPECT_EQ(Sprite(big, 2), Sprite(r.Card(c.card), 2));
+    if (c.fish) {
+      EXPECT_EQ(Sprite(big, 2), Sprite(r.Card(c.card), 2));
+    }
   }
   // Numbers that are not cards on the wall leave the enlarged card as it is.
   for (int n : {-2, 12, 14, 1000}) {

@@ -28,11 +28,11 @@ struct TrophyCard {
   int card;
 };
 
-#define QUILLMERE_TROPHY(S, card)                                                      \
-  TrophyCard {                                                                         \
-    &P::S##_BiggestRecordedFishLb, &P::S##_BiggestRecordedFishOz,                      \
-        &P::S##_BiggestRecordedLocationCaught, &P::S##_BiggestRecordedQuadrantCaught, \
-        &P::S##Size, card                                                              \
+#define QUILLMERE_TROPHY(S, card)                                                                  \
+  TrophyCard {                                                                                     \
+    &P::S##_BiggestRecordedFishLb, &P::S##_BiggestRecordedFishOz,                                  \
+        &P::S##_BiggestRecordedLocationCaught, &P::S##_BiggestRecordedQuadrantCaught, &P::S##Size, \
+        card                                                                                       \
   }
 const std::array<TrophyCard, kFishTypeCount> kTrophyCards = {
     QUILLMERE_TROPHY(RainbowTrout, 0), QUILLMERE_TROPHY(CutthroatTrout, 1),
@@ -204,7 +204,8 @@ void PlayerController::clickedOnPolaroid(int polaroidNumber) {
     to->sizeDelta = from->sizeDelta * k;
   }
   if (qe::GameObject* f = fish.get())
-    if (qe::GameObject* b = bigFish.get()) b->transform().setLocalScale(f->transform().localScale());
+    if (qe::GameObject* b = bigFish.get())
+      b->transform().setLocalScale(f->transform().localScale());
 
   currentPolaroidActive = n;
   PlaySFXAtPlayer("Turn Page");
