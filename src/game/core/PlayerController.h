@@ -18,6 +18,7 @@
 #include "game/fishing/FishingFields.h"
 #include "game/save/SaveFields.h"
 #include "game/screens/ShopFields.h"
+#include "game/screens/TrophyRoomFields.h"
 
 namespace game {
 
@@ -107,6 +108,7 @@ inline constexpr const char* ShallowWaterTag = "浅水区";
 class PlayerController : public qe::ComponentOf<PlayerController>,
                          public FishingFields,
                          public ShopFields,
+                         public TrophyRoomFields,
                          public FishFields,
                          public SaveFields {
  public:
@@ -400,6 +402,16 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void OpenTackleBox(float waitTime);
   // The tackle box's own entry steps, run by ChangeGUIState(TackleBoxScreen).
   void PrepareTackleBox();
+
+  // Trophy room (fields in game/screens/TrophyRoomFields.h).
+  // Fills the wall from the records, the catch count and the bigfoot sighting.
+  void FillTrophyWall();
+  void clickedOnPolaroid(int polaroidNumber);
+  void closeBigPolaroid();
+  void RememberTrophyWallBackgrounds();
+  // Card `card`'s background: PolaroidBGSprites[index] when fromTable and the table has it,
+  // otherwise the card's own from the scene.
+  void SetTrophyCardBackground(int card, size_t index, bool fromTable);
 
   // ---- Fishing ---- (fields in game/fishing/FishingFields.h)
   void ChangeFishingState(int changeToFishingState);

@@ -141,7 +141,8 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
   }
   if (guiState == guiStates::TrophyRoomScreen) {
     PlaySFXAtPlayer("Turn Page");
-    // The enlarged card closes and the wall is filled here, with the trophy room.
+    closeBigPolaroid();
+    FillTrophyWall();
     SetActive(TrophyRoomReference, true);
   }
   if (guiState == guiStates::CaughtFishScreen) {
@@ -189,9 +190,15 @@ void PlayerController::EscapeKeyStep() {
     case guiStates::TackleBoxScreen:
       ChangeGUIState(guiStates::Playing);
       break;
+    case guiStates::TrophyRoomScreen:
+      // An enlarged card closes first, back to the wall.
+      if (currentPolaroidActive != -1)
+        closeBigPolaroid();
+      else
+        ChangeGUIState(guiStates::TitleScreen);
+      break;
     case guiStates::SelectMapScreen:
     case guiStates::CreditsScreen:
-    case guiStates::TrophyRoomScreen:
     case guiStates::TutorialScreen:
       ChangeGUIState(guiStates::TitleScreen);
       break;
@@ -359,6 +366,7 @@ void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
   RegisterHubSpriteList("tutorialSpriteArray", &P::tutorialSpriteArray);
   RegisterHubSpriteList("audioMutedGraphics", &P::audioMutedGraphics);
   RegisterShopFields(b);
+  RegisterTrophyRoomFields(b);
 }
 
 }  // namespace game
