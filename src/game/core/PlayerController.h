@@ -17,6 +17,7 @@
 #include "game/fish/FishFields.h"
 #include "game/fishing/FishingFields.h"
 #include "game/save/SaveFields.h"
+#include "game/screens/HintsFields.h"
 #include "game/screens/ShopFields.h"
 
 namespace game {
@@ -107,6 +108,7 @@ inline constexpr const char* ShallowWaterTag = "浅水区";
 class PlayerController : public qe::ComponentOf<PlayerController>,
                          public FishingFields,
                          public ShopFields,
+                         public HintsFields,
                          public FishFields,
                          public SaveFields {
  public:
@@ -400,6 +402,24 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void OpenTackleBox(float waitTime);
   // The tackle box's own entry steps, run by ChangeGUIState(TackleBoxScreen).
   void PrepareTackleBox();
+
+  // Hint book and tutorial slides (fields in game/screens/HintsFields.h).
+  void GotoHintsPage(int tempPage);
+  void ClickOnNextCastingPage();
+  void ClickedOnInGameMenuHintsButton();
+  void ClickedOnWorldMapMenuHintsButton();
+  void ClickedOnHookingFishTipsHintsButton();
+  void ClickedOnFightingFishTipsHintsButton();
+  void PlayTurnPageSFX();
+  // Back one step: to the menu page the shown page was reached from, or from the main page
+  // to the title. Escape and the pages' back buttons.
+  void HintsPageBack();
+  void NextTutorialSlide();
+  void PreviousTutorialSlide();
+  // Puts the slide currentTutorialSlideNumber in the frame with its caption.
+  void FillTutorialSlide();
+  // Frame section on the slide show: Right/D and Left/A turn the slides.
+  void TutorialSlideKeysStep();
 
   // ---- Fishing ---- (fields in game/fishing/FishingFields.h)
   void ChangeFishingState(int changeToFishingState);
