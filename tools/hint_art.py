@@ -191,7 +191,9 @@ step 1
 
 SUNNY = """set weatherState 0
 call SetWeather
+step 30
 call SetTextPhrasesState 0
+step 2
 """
 
 SCENES = {
