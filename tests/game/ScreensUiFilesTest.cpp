@@ -33,8 +33,7 @@ using game::PlayerController;
 namespace gs = game::guiStates;
 
 // Controls whose methods arrive with screens and subsystems still to come.
-const std::set<std::string> kLaterMethods = {"ToggleMutedAudio", "ToggleMutedVibration",
-                                             "NextTutorialSlide", "PreviousTutorialSlide"};
+const std::set<std::string> kLaterMethods = {"ToggleMutedAudio", "ToggleMutedVibration"};
 
 struct Game {
   qe::Engine engine;

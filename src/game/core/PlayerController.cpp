@@ -207,8 +207,8 @@ void PlayerController::CameraStep() {
       cameraPositionZ = p.z;
     }
   } else if (guiState == guiStates::TutorialScreen) {
-    // The arrow keys and D / A turn the tutorial slides here (hint pages and slides); the target
-    // stays where it was.
+    // The arrow keys and D / A turn the slides; the camera's target stays where it was.
+    TutorialSlideKeysStep();
   } else if (guiState == guiStates::CreditsScreen) {
     if (auto* body = rb.get()) body->SetPosition({100, 100});
     cameraPositionX = cameraPositionY = cameraPositionZ = 0;

@@ -17,6 +17,7 @@
 #include "game/fish/FishFields.h"
 #include "game/fishing/FishingFields.h"
 #include "game/save/SaveFields.h"
+#include "game/screens/HintsFields.h"
 #include "game/screens/ShopFields.h"
 #include "game/screens/TrophyRoomFields.h"
 
@@ -109,6 +110,7 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
                          public FishingFields,
                          public ShopFields,
                          public TrophyRoomFields,
+                         public HintsFields,
                          public FishFields,
                          public SaveFields {
  public:
@@ -412,6 +414,23 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   // Card `card`'s background: PolaroidBGSprites[index] when fromTable and the table has it,
   // otherwise the card's own from the scene.
   void SetTrophyCardBackground(int card, size_t index, bool fromTable);
+  // Hint book and tutorial slides (fields in game/screens/HintsFields.h).
+  void GotoHintsPage(int tempPage);
+  void ClickOnNextCastingPage();
+  void ClickedOnInGameMenuHintsButton();
+  void ClickedOnWorldMapMenuHintsButton();
+  void ClickedOnHookingFishTipsHintsButton();
+  void ClickedOnFightingFishTipsHintsButton();
+  void PlayTurnPageSFX();
+  // Back one step: to the menu page the shown page was reached from, or from the main page
+  // to the title. Escape and the pages' back buttons.
+  void HintsPageBack();
+  void NextTutorialSlide();
+  void PreviousTutorialSlide();
+  // Puts the slide currentTutorialSlideNumber in the frame with its caption.
+  void FillTutorialSlide();
+  // Frame section on the slide show: Right/D and Left/A turn the slides.
+  void TutorialSlideKeysStep();
 
   // ---- Fishing ---- (fields in game/fishing/FishingFields.h)
   void ChangeFishingState(int changeToFishingState);

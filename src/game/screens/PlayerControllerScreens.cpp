@@ -88,11 +88,13 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
   }
   if (guiState == guiStates::HintsScreen) {
     SetActive(HintsReference, true);
-    // The hint pages open on their main page here, and the tutorial is set back to no step.
+    GotoHintsPage(0);
+    // The tutorial is set back to no step here once the tutorial exists.
   }
   if (guiState == guiStates::TutorialScreen) {
     currentTutorialSlideNumber = 0;
     SetImage(TutorialReference, tutorialSpriteArray, 0);
+    FillTutorialSlide();
     SetActive(TutorialReference, true);
     // The tutorial starts its first step here, once the tutorial exists.
     SetActive(referenceQuitTutorialButton, true);
@@ -204,6 +206,9 @@ void PlayerController::EscapeKeyStep() {
       break;
     case guiStates::ShopScreen:
       ChangeGUIState(guiStates::TackleBoxScreen);
+      break;
+    case guiStates::HintsScreen:
+      HintsPageBack();
       break;
     case guiStates::Fishing:
       if (fishingState != fishingStates::WaitingToCast1 &&
@@ -367,6 +372,7 @@ void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
   RegisterHubSpriteList("audioMutedGraphics", &P::audioMutedGraphics);
   RegisterShopFields(b);
   RegisterTrophyRoomFields(b);
+  RegisterHintsFields(b);
 }
 
 }  // namespace game

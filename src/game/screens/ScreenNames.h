@@ -32,7 +32,7 @@ inline constexpr const char* kMapButtonLockName = "Lock";
 
 // The interface files under the asset root, in loading order (later files draw on top). The
 // first holds the canvas "UI Canvas"; the others are loaded under it.
-inline constexpr std::array<const char*, 8> kScreenFiles{{
+inline constexpr std::array<const char*, 9> kScreenFiles{{
     "ui/canvas.json",
     "ui/hud.json",
     "ui/fishing.json",
@@ -40,13 +40,15 @@ inline constexpr std::array<const char*, 8> kScreenFiles{{
     "ui/select_map.json",
     "ui/menus.json",
     "ui/trophy_room.json",
+    "ui/hints.json",
     "ui/overlays.json",
 }};
 inline constexpr const char* kScreenCanvasName = "UI Canvas";
 // The hub's bindings into the interface, one file per part of it, read after every screen file.
-inline constexpr std::array<const char*, 2> kHubReferenceFiles{{
+inline constexpr std::array<const char*, 3> kHubReferenceFiles{{
     "ui/hub_references.json",
     "ui/trophy_room_references.json",
+    "ui/hints_references.json",
 }};
 inline constexpr const char* kScreenSettingsFile = "ui/settings.json";
 
