@@ -43,8 +43,9 @@ inline constexpr std::array<const char*, 7> kScreenFiles{{
 }};
 inline constexpr const char* kScreenCanvasName = "UI Canvas";
 // The hub's bindings into the interface, one file per part of it, read after every screen file.
-inline constexpr std::array<const char*, 1> kHubReferenceFiles{{
+inline constexpr std::array<const char*, 2> kHubReferenceFiles{{
     "ui/hub_references.json",
+    "ui/title_references.json",
 }};
 inline constexpr const char* kScreenSettingsFile = "ui/settings.json";
 
