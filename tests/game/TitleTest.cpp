@@ -219,7 +219,9 @@ TEST(Title, TheHawkSoarsThroughSeventeenFramesFromFarLeft) {
   EXPECT_EQ(resets, 1);
   ASSERT_GT(frames.size(), 40u);
   for (size_t i = 2; i < frames.size(); ++i)
-    if (!afterReset[i]) EXPECT_EQ(frames[i], frames[i - 1] % 17 + 1) << i;
+    if (!afterReset[i]) {
+      EXPECT_EQ(frames[i], frames[i - 1] % 17 + 1) << i;
+    }
 }
 
 TEST(Title, AClickDuringTheIntroBringsTheButtonsUpButTheAcceptingClickDoesNot) {
