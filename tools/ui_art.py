@@ -914,21 +914,180 @@ def backdrop(frame):
     return g
 
 
-def clouds():
-    """The cloud layer at the top of the title (its first frame)."""
-    W, H = 200, 40
+def clouds(frame=6):
+    """The title's cloud layer, as large as the backdrop (200x120): frame 0 covers the lake,
+    frames 1 to 5 part it from the middle outwards and lift it, frame 6 leaves the thin band
+    of clouds along the top that stays while the title is up."""
+    W, H = 200, 120
     g = Grid(W, H)
+    t = frame / 6.0
+    ease = t * t * (3 - 2 * t)
+    # the band that stays
     rnd = random.Random(3)
+    puffs = []
     for _ in range(26):
         cx = rnd.randint(-10, W + 10)
         cy = rnd.randint(2, 18)
-        r = rnd.randint(5, 11)
+        puffs.append((cx, cy, rnd.randint(5, 11), 0.0))
+    # the layer that parts: rows of big puffs over the sky and the lake
+    crnd = random.Random(21)
+    for row in range(9):
+        cy = 8 + row * 13
+        x = -16 + crnd.randint(0, 8)
+        while x < W + 16:
+            puffs.append((x, cy + crnd.randint(-3, 3), crnd.randint(10, 16), 1.0))
+            x += crnd.randint(12, 20)
+    for cx, cy, r, moves in puffs:
+        if moves:
+            # each bank slides away from the middle and drifts up as it thins
+            side = -1 if cx < W / 2 else 1
+            far = abs(cx - W / 2) / (W / 2)
+            cx = cx + side * ease * (110 + 40 * (1 - far))
+            cy = cy - ease * 18
+            r = r * (1 - 0.55 * ease)
+            if r < 2:
+                continue
         g.disc(cx, cy, r, "x")
+    # a shaded underside on every puff, and a warm dawn tint on the lowest edge
     for y in range(H):
         for x in range(W):
             if g.get(x, y) == "x" and g.get(x, y + 2) == ".":
                 g.set(x, y, "y")
+            elif g.get(x, y) == "x" and g.get(x, y + 4) == "." and (x + y) % 2 == 0:
+                g.set(x, y, "C")
     return g
+
+
+def polygon(g, pts, c):
+    """Fills the polygon pts (pixel-centre test)."""
+    xs = [p[0] for p in pts]
+    ys = [p[1] for p in pts]
+    for y in range(max(0, int(min(ys)) - 1), min(g.h, int(max(ys)) + 2)):
+        for x in range(max(0, int(min(xs)) - 1), min(g.w, int(max(xs)) + 2)):
+            px, py = x + 0.5, y + 0.5
+            inside = False
+            j = len(pts) - 1
+            for i in range(len(pts)):
+                (xi, yi), (xj, yj) = pts[i], pts[j]
+                if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+                    inside = not inside
+                j = i
+            if inside:
+                g.set(x, y, c)
+
+
+def wing(g, sx, sy, angle, length, chord, c, fingers=0, far=False):
+    """A wing seen from the side: from the shoulder (sx, sy) to a tip raised by angle degrees
+    (negative: lowered), swept back; its chord narrows to the tip. fingers splits the tip
+    into primaries, as a hawk's."""
+    a = math.radians(angle)
+    lift = math.sin(a)
+    # a level wing is seen from a little above: long and swept back
+    tx = sx - length * (0.45 + 0.4 * (1 - abs(lift)))
+    ty = sy - length * lift * (0.85 if not far else 0.7)
+    pts = [(sx + 1.5, sy), (tx + 0.5, ty), (tx - 0.5, ty + (0.8 if lift >= 0 else -0.8)),
+           (sx - chord, sy)]
+    polygon(g, pts, c)
+    for k in range(fingers):
+        # primaries fan out past the tip
+        fx = tx - 1 - k * 0.8
+        fy = ty + (k - fingers / 2.0) * 0.9 * (1 if lift >= 0 else -1)
+        g.set(int(fx), int(round(fy)), c)
+        g.set(int(fx) - 1, int(round(fy)), c)
+
+
+def thick_line(g, x0, y0, x1, y1, r, c):
+    n = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
+    for k in range(n + 1):
+        f = k / n
+        x, y = x0 + (x1 - x0) * f, y0 + (y1 - y0) * f
+        rr = r[0] + (r[1] - r[0]) * f
+        for yy in range(int(y - rr) - 1, int(y + rr) + 2):
+            for xx in range(int(x - rr) - 1, int(x + rr) + 2):
+                if (xx + 0.5 - x) ** 2 + (yy + 0.5 - y) ** 2 <= rr * rr + 0.25:
+                    g.set(xx, yy, c)
+
+
+def spread_wings(g, cx, cy, span, beat, root, tip, c, light=None, fingers=0):
+    """Both wings of a bird seen from below as it crosses the sky: each bends at the wrist,
+    the tips rising (beat > 0) or falling with the wingbeat, the wrists a little less."""
+    for side in (-1, 1):
+        wx = cx + side * span * 0.48
+        wy = cy - span * 0.42 * math.sin(math.radians(beat * 0.8))
+        tx = cx + side * span
+        ty = cy - span * 0.55 * math.sin(math.radians(beat))
+        thick_line(g, cx + side * 1.0, cy, wx, wy, (root, root * 0.85), c)
+        thick_line(g, wx, wy, tx, ty, (root * 0.8, tip), c)
+        if light:
+            thick_line(g, cx + side * 1.5, cy - root * 0.5, wx, wy - root * 0.6, (0.5, 0.5), light)
+        for k in range(fingers):
+            # the primaries part at the tip
+            fx = tx + side * (0.5 + k * 0.2)
+            fy = ty + (k - (fingers - 1) / 2.0) * 1.6
+            thick_line(g, tx - side * 2, ty, fx, fy, (0.6, 0.5), c)
+
+
+def small_bird(beat):
+    """One of the title's small birds: 20x14, a swallow-like dark bird with a forked tail."""
+    g = Grid(20, 14)
+    cx, cy = 10, 7
+    spread_wings(g, cx, cy, 8.5, beat, 1.3, 0.5, "B", light="b")
+    # body, head towards the flight, forked tail
+    g.disc(cx + 0.5, cy + 0.5, 1.8, "B")
+    g.disc(cx + 2.5, cy - 0.2, 1.3, "B")
+    g.set(cx + 4, cy - 1 if beat > 0 else cy, "f")
+    g.set(cx + 0, cy + 2, "A")
+    g.set(cx - 1, cy + 3, "B")
+    g.set(cx + 1, cy + 3, "B")
+    g.outline("o")
+    return g
+
+
+# The small birds' eight frames [1]..[8]: one full wingbeat; [0] is their glide.
+BIRD_BEAT = [60, 35, 5, -30, -55, -30, 5, 35]
+
+
+def hawk(beat, dip=0):
+    """The title's hawk seen from below as it soars: 36x24, broad brown wings with split
+    primaries and a pale lining, a fanned rusty tail, a pale chest."""
+    g = Grid(36, 24)
+    cx, cy = 18, 11 + dip
+    spread_wings(g, cx, cy, 15.5, beat, 2.6, 1.2, "b", light="a", fingers=3)
+    # dark wrist patches
+    for side in (-1, 1):
+        wx = cx + side * 15.5 * 0.48
+        wy = cy - 15.5 * 0.42 * math.sin(math.radians(beat * 0.8))
+        g.disc(wx, wy, 1.1, "B")
+    # fanned tail
+    polygon(g, [(cx - 1.2, cy + 2), (cx + 1.2, cy + 2), (cx + 3, cy + 7.5), (cx - 3, cy + 7.5)], "t")
+    g.rect(int(cx - 2), int(cy + 6), int(cx + 2), int(cy + 6), "r")
+    # body and chest, the head turned towards the flight
+    g.disc(cx, cy + 1, 2.6, "b")
+    g.disc(cx, cy + 1.2, 1.6, "a")
+    g.disc(cx + 1.5, cy - 2.2, 1.8, "b")
+    g.set(int(cx + 3), int(cy - 2), "F")
+    g.set(int(cx + 4), int(cy - 2), "K")
+    g.outline("o")
+    return g
+
+
+# The hawk's seventeen frames [1]..[17]: two slow wingbeats, then a long glide on wings
+# held in a shallow V that rise and settle a little in the air.
+HAWK_CYCLE = [(45, 0), (20, 0), (-10, 0), (-35, 0), (-10, 0), (20, 0),
+              (45, 0), (20, 0), (-10, 0), (-35, 0), (-10, 0),
+              (12, 0), (14, -1), (16, -1), (14, 0), (12, 1), (10, 0)]
+
+
+def title_fliers():
+    frames = [("bird_0", doubled_rows(small_bird(12).rows()), None)]
+    frames += [(f"bird_{i + 1}", doubled_rows(small_bird(a).rows()), None) for i, a in enumerate(BIRD_BEAT)]
+    frames.append(("hawk_0", doubled_rows(hawk(12).rows()), None))
+    frames += [(f"hawk_{i + 1}", doubled_rows(hawk(a, d).rows()), None) for i, (a, d) in enumerate(HAWK_CYCLE)]
+    return frames
+
+
+def doubled_rows(rows):
+    return rows
 
 
 def bigfoot():
@@ -1366,8 +1525,13 @@ def main():
         "The tackle box for its four types (0 dry fly, 1 and streamer, 2 and wet fly, 3 all three), open and closed; two pixels per art pixel.",
     )
     title = [(f"backdrop_{i}", backdrop(i).rows(), None) for i in range(6)]
-    title.append(("clouds_0", clouds().rows(), None))
-    write("title.pxl", title, "The title backdrop (still frame and shimmer loop) and its clouds.")
+    title += [(f"clouds_{i}", clouds(i).rows(), None) for i in range(7)]
+    title += title_fliers()
+    write(
+        "title.pxl",
+        title,
+        "The title backdrop (still frame and shimmer loop), its cloud layer parting in seven frames, the small birds' glide and eight-frame wingbeat, and the hawk's glide and seventeen frames.",
+    )
     write(
         "fishing.pxl",
         fishing_frames(),

@@ -75,6 +75,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
   if (config_.headless) platform_.SetOpenUrlEnabled(false);
   input_.SetMouseIsFinger(config_.platform == PlatformKind::Phone);
   assetRoot_ = FindAssetRoot(config_.assetRoot);
+  // The game's own pages (its privacy policy and terms) are the only local files it opens.
+  platform_.SetPageFolder(assetRoot_);
   clips_.SetFolder(FindSoundRoot(config_.soundRoot));
   audio_ = std::make_unique<AudioMixer>();
   physics_ = std::make_unique<PhysicsWorld>(*this);

@@ -5,8 +5,11 @@
 #include <csignal>
 #include <iterator>
 
+#include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
 
 #include "engine/Engine.h"
 
@@ -67,6 +70,82 @@ TEST(Platform, OnlyWebAddressesAreOpened) {
                           "https://x.org/a b", "https://x.org/\"; rm -rf ~"})
     EXPECT_FALSE(p.OpenURL(bad)) << bad;
   EXPECT_EQ(p.lastOpenedUrl(), "https://example.org/privacy");
+}
+
+TEST(Platform, OnlyTheGamesOwnPagesOpenFromTheDisk) {
+  namespace fs = std::filesystem;
+  const fs::path base =
+      fs::temp_directory_path() / ("quillmere-pages-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base / "assets" / "legal");
+  fs::create_directories(base / "assets-other");
+  fs::create_directories(base / "secret");
+  for (const fs::path& f :
+       {base / "assets" / "legal" / "privacy.html", base / "assets" / "notes.txt",
+        base / "assets-other" / "page.html", base / "secret" / "page.html"})
+    std::ofstream(f) << "<p>x</p>";
+  fs::create_symlink(base / "secret" / "page.html", base / "assets" / "legal" / "link.html");
+  const std::string assets = (base / "assets").string();
+  const std::string own = qe::Platform::FileURL(assets + "/legal/privacy.html");
+
+  qe::Platform p;
+  p.SetOpenUrlEnabled(false);
+  EXPECT_FALSE(p.OpenURL(own)) << "no page folder set: no file opens";
+  p.SetPageFolder(assets);
+  struct Case {
+    std::string url;
+    bool opens;
+  } cases[] = {
+      {own, true},
+      {"https://example.org/terms", true},
+      {"file://" + assets + "/legal/../legal/privacy.html", false},  // no ".." even inside
+      {"file://" + assets + "/legal/%2E%2E/legal/privacy.html", false},
+      {"file://" + assets + "/../secret/page.html", false},
+      {"file://" + assets + "/legal/./privacy.html", false},
+      {"file://" + assets + "/legal//privacy.html", false},
+      {"file://" + assets + "-other/page.html", false},  // a folder that only starts alike
+      {"file://" + base.string() + "/secret/page.html", false},
+      {"file://" + assets + "/legal/link.html", false},  // a link leading out
+      {"file://" + assets + "/notes.txt", false},        // not a page
+      {"file://" + assets + "/legal/missing.html", false},
+      {"file://" + assets + "/legal", false},
+      {"file://" + assets + "/legal/privacy.html?x=1", false},
+      {"file://" + assets + "/legal/privacy.html#top", false},
+      {"file://localhost" + assets + "/legal/privacy.html", false},
+      {"file:" + assets + "/legal/privacy.html", false},
+      {"FILE://" + assets + "/legal/privacy.html", false},
+      {"file://" + assets + "/legal/privacy.html%00", false},
+      {"file://" + assets + "/legal%2Fprivacy.html", false},
+      {"file://" + assets + "/legal/privacy.html%", false},
+      {"file://" + assets + "/legal/privacy.html%zz", false},
+      {"file://" + assets + "/legal/priv acy.html", false},
+      {"file:///etc/passwd", false},
+      {"ftp://example.org/a.html", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+      {"https:///etc/passwd", false},
+      {"https://x.org/a;$(reboot)", false},
+      {"https://x.org/p?a=1&b=2#top", true},
+      {"https://x.org/`reboot`", false},
+      {"https://x.org/a|b", false},
+      {"https://x.org/a\\b", false},
+      {"https://x.org/a\nb", false},
+      {"https://x.org/\xe4\xb8\xad", false},  // raw bytes beyond ASCII must be escaped
+      {"https://x.org/%E4%B8%AD", true},
+  };
+  for (const Case& c : cases) {
+    p.SetOpenUrlEnabled(false);
+    const std::string before = p.lastOpenedUrl();
+    EXPECT_EQ(p.OpenURL(c.url), c.opens) << c.url;
+    EXPECT_EQ(p.lastOpenedUrl(), c.opens ? c.url : before) << c.url;
+  }
+  // The address of a path with spaces and Chinese in it is escaped, and opens.
+  fs::create_directories(base / "assets" / "页 面");
+  std::ofstream(base / "assets" / "页 面" / "a.html") << "<p>x</p>";
+  const std::string escaped = qe::Platform::FileURL(assets + "/页 面/a.html");
+  EXPECT_EQ(escaped.find(' '), std::string::npos);
+  EXPECT_TRUE(p.OpenURL(escaped)) << escaped;
+  fs::remove_all(base);
 }
 
 TEST(Random, SeedReplaysAndRangesIncludeBothEnds) {

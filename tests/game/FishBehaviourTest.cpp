@@ -241,3 +241,27 @@ TEST(FishBehaviour, TheShoreTurnsTheFishAroundAtMostOnceIn125Steps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FishBehaviour, HookingBuzzesOnlyAPhoneWithVibrationOn) {
+  struct Case {
+    bool phone, muted;
+    int buzzes;
+  } cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+  for (const Case& c : cases) {
+    Water w;
+    w.hub->isMobile = c.phone;
+    w.hub->vibrationMuted = c.muted;
+    w.hub->fishingState = fs::WaitingToBite4;
+    w.fish->ChangeAIState(ai::SwipeUp);
+    w.hub->SwipedUpFishCanHookCounter = 0;
+    const int before = w.engine->platform().vibrationCount();
+    w.fish->FixedUpdate();
+    ASSERT_EQ(w.fish->aiState, ai::Hooked);
+    EXPECT_EQ(w.engine->platform().vibrationCount() - before, c.buzzes)
+        << c.phone << "/" << c.muted;
+  }
+}
+
+}  // namespace

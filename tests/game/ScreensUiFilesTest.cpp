@@ -25,6 +25,7 @@
 #include "engine/ui/VirtualJoystick.h"
 #include "game/core/GameSetup.h"
 #include "game/core/PlayerController.h"
+#include "game/screens/ScreenNames.h"
 #include "game/screens/ScreensSetup.h"
 
 namespace {
@@ -33,7 +34,7 @@ using game::PlayerController;
 namespace gs = game::guiStates;
 
 // Controls whose methods arrive with screens and subsystems still to come.
-const std::set<std::string> kLaterMethods = {"ToggleMutedAudio", "ToggleMutedVibration"};
+const std::set<std::string> kLaterMethods;
 
 struct Game {
   qe::Engine engine;
@@ -69,16 +70,18 @@ TEST(ScreensUiFiles, LoadAndBindEveryHubReference) {
   Game g(1280, 720, false);
   ASSERT_TRUE(g.canvas) << g.error;
 
-  // Every reference named in the binding file is now set on the hub and lives in the canvas.
-  qe::JsonDocument doc = qe::JsonDocument::Load(g.engine.AssetPath("ui/hub_references.json"));
+  // Every reference named in the binding files is now set on the hub and lives in the canvas.
   const qe::TypeInfo& type = game::PlayerControllerType();
-  for (auto& [field, name] : doc.root()["references"].items()) {
-    const qe::FieldInfo* f = type.FindField(field);
-    ASSERT_TRUE(f) << field;
-    qe::ObjectRef bound = std::get<qe::ObjectRef>(f->get(*g.hub));
-    ASSERT_TRUE(bound) << field;
-    EXPECT_EQ(bound->name(), name.get<std::string>());
-    EXPECT_TRUE(bound->GetComponentInParent<qe::Canvas>()) << field;
+  for (const char* file : game::kHubReferenceFiles) {
+    qe::JsonDocument doc = qe::JsonDocument::Load(g.engine.AssetPath(file));
+    for (auto& [field, name] : doc.root()["references"].items()) {
+      const qe::FieldInfo* f = type.FindField(field);
+      ASSERT_TRUE(f) << field;
+      qe::ObjectRef bound = std::get<qe::ObjectRef>(f->get(*g.hub));
+      ASSERT_TRUE(bound) << field;
+      EXPECT_EQ(bound->name(), name.get<std::string>());
+      EXPECT_TRUE(bound->GetComponentInParent<qe::Canvas>()) << field;
+    }
   }
   // The fourteen panels start hidden; the title sets up the first screen.
   for (qe::ObjectRef r :
@@ -92,12 +95,12 @@ TEST(ScreensUiFiles, LoadAndBindEveryHubReference) {
   const qe::SpritePtr& pressed = accept->GetComponent<qe::UIButton>()->pressedSprite;
   ASSERT_TRUE(pressed);
   EXPECT_EQ(pressed->ref, "art/ui/frames.pxl#button_green_pressed");
-  // The two links open the addresses of the settings file.
+  // The two links open the game's own pages named in the settings file.
   g.engine.platform().SetOpenUrlEnabled(false);
   g.hub->OpenPrivacyPolicyLink();
-  EXPECT_EQ(g.engine.platform().lastOpenedUrl(), "https://quillmere.example.com/privacy");
+  EXPECT_NE(g.engine.platform().lastOpenedUrl().find("/legal/privacy.html"), std::string::npos);
   g.hub->OpenTermsOfServiceLink();
-  EXPECT_EQ(g.engine.platform().lastOpenedUrl(), "https://quillmere.example.com/terms");
+  EXPECT_NE(g.engine.platform().lastOpenedUrl().find("/legal/terms.html"), std::string::npos);
 
   // The canvas scaler start-up adjusts is the one on the canvas.
   EXPECT_TRUE(g.hub->referenceToCanvasScaler->GetComponent<qe::CanvasScaler>());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -27,10 +28,102 @@ void Platform::SetNeverDim(bool on) {
   }
 }
 
+namespace {
+
+bool IsUnreserved(unsigned char c) {
+  return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Letters, digits and the few marks an address of the game's needs ("-._~" and
+// ":/?#[]@&=+%"); none of the bytes an opener script, a shell or a browser could read as
+// something other than part of the address ('$', ';', quotes, spaces, controls ...). A '%'
+// must start a well-formed escape.
+bool AddressBytesAreSafe(const std::string& url) {
+  static const std::string kMarks = ":/?#[]@&=+%";
+  for (size_t i = 0; i < url.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(url[i]);
+    if (c >= 0x80 || !(IsUnreserved(c) || kMarks.find(static_cast<char>(c)) != std::string::npos))
+      return false;
+    if (c == '%' && (i + 2 >= url.size() || HexValue(url[i + 1]) < 0 || HexValue(url[i + 2]) < 0))
+      return false;
+  }
+  return true;
+}
+
+bool IsWebAddress(const std::string& url) {
+  for (const char* scheme : {"https://", "http://"}) {
+    const size_t n = std::strlen(scheme);
+    // A host must follow: "https://" alone or "https:///x" leads nowhere.
+    if (url.compare(0, n, scheme) == 0) return url.size() > n && url[n] != '/';
+  }
+  return false;
+}
+
+// A file:/// address of a .html page inside folder, after following every link.
+bool IsOwnPage(const std::string& url, const std::string& folder) {
+  const std::string prefix = "file:///";
+  if (folder.empty() || url.compare(0, prefix.size(), prefix) != 0) return false;
+  if (url.find_first_of("?#") != std::string::npos) return false;
+  std::string path;
+  for (size_t i = prefix.size() - 1; i < url.size(); ++i) {
+    if (url[i] != '%') {
+      path += url[i];
+      continue;
+    }
+    const char c = static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+    // An escaped control byte, slash or backslash hides a path's shape; none is needed.
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+    path += c;
+    i += 2;
+  }
+  // No "." or ".." step at all, even one that would stay inside.
+  for (size_t start = 1; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string step = path.substr(start, end - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    start = end + 1;
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path page = fs::canonical(path, ec);
+  if (ec || !fs::is_regular_file(page, ec)) return false;
+  const fs::path root = fs::canonical(folder, ec);
+  if (ec) return false;
+  const fs::path rel = page.lexically_relative(root);
+  if (rel.empty() || *rel.begin() == "..") return false;
+  const std::string ext = page.extension().string();
+  return ext == ".html" || ext == ".htm";
+}
+
+}  // namespace
+
+std::string Platform::FileURL(const std::string& absolutePath) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (char ch : absolutePath) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (IsUnreserved(c) || c == '/') {
+      url += ch;
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
 bool Platform::OpenURL(const std::string& url) {
-  bool schemeOk = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  bool clean = url.find_first_of(" \t\r\n\"'`") == std::string::npos;
-  if (!schemeOk || !clean) return false;
+  if (!AddressBytesAreSafe(url)) return false;
+  if (!IsWebAddress(url) && !IsOwnPage(url, pageFolder_)) return false;
   lastOpenedUrl_ = url;
   if (!openUrlEnabled_) return true;
   // SDL hands the address to the desktop's opener as a single argument of a new process.

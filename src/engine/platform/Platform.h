@@ -40,11 +40,18 @@ class Platform {
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // Opens an http or https address in the system browser, handing it to the opener as one
-  // argument (never through a shell). Other schemes are refused.
+  // Opens an address in the system browser, handing it to the opener as one argument (never
+  // through a shell). Only http and https addresses and file:/// addresses of .html pages that
+  // lie inside the page folder (after following links) are opened, written in letters,
+  // digits, "-._~:/?#[]@&=+" and percent escapes only. Everything else is refused.
   bool OpenURL(const std::string& url);
   const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
   void SetOpenUrlEnabled(bool on) { openUrlEnabled_ = on; }
+  // The folder of the game's own pages (its assets); unset, no file address is opened.
+  void SetPageFolder(std::string dir) { pageFolder_ = std::move(dir); }
+  // The file:/// address of an absolute path, every byte but letters, digits, "-._~" and "/"
+  // percent-encoded.
+  static std::string FileURL(const std::string& absolutePath);
 
   // The per-user data directory, ending in '/'. --data-dir overrides the platform's own.
   std::string dataDirectory() const;
@@ -71,6 +78,7 @@ class Platform {
   bool quitRequested_ = false;
   bool openUrlEnabled_ = true;
   std::string lastOpenedUrl_;
+  std::string pageFolder_;
   std::string dataDirOverride_;
 };
 

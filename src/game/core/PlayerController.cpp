@@ -49,7 +49,7 @@ void PlayerController::Start() {
   SetWeather();
 
   SetAudioMuteGraphic();
-  // The vibration button's graphic is set here.
+  SetVibrationMuteGraphic();
 }
 
 void PlayerController::ApplyPlatformSetup() {
@@ -168,6 +168,7 @@ void PlayerController::FixedUpdate() {
 // ---- Frame ----
 
 void PlayerController::Update() {
+  TitleSkipStep();
   for (const PointerEvent& e : CollectPointerEvents()) HandleTouch(e.world, e.phase);
   // 2. The tension gauge's slider while a fish is on; the line's rod end.
   TensionGaugeStep();

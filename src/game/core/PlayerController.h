@@ -20,6 +20,7 @@
 #include "game/screens/HintsFields.h"
 #include "game/screens/ShopFields.h"
 #include "game/screens/TrophyRoomFields.h"
+#include "game/screens/TitleFields.h"
 
 namespace game {
 
@@ -111,6 +112,7 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
                          public ShopFields,
                          public TrophyRoomFields,
                          public HintsFields,
+                         public TitleFields,
                          public FishFields,
                          public SaveFields {
  public:
@@ -389,9 +391,20 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void DeclinePrivacyPolicyAndTermsOfService();
   void OpenPrivacyPolicyLink();
   void OpenTermsOfServiceLink();
-  // Physics-step section on the title screen once the agreement is accepted: the background
-  // loop and the button group shown 90 steps after entry.
+  // Physics-step section on the title screen once the agreement is accepted: the clouds
+  // opening, the background loop, the button group shown 90 steps after entry, the fliers.
   void TitleAnimationStep();
+
+  // Title fliers and the vibration setting (fields in game/screens/TitleFields.h).
+  // Type 1 starts the fliers 1500 units further left than type 0.
+  void ResetTitleFlyingBirdsStartingPosition(int type);
+  void ResetTitleFlyingHawkStartingPosition(int type);
+  void ToggleMutedVibration();
+  // Shows the setting on its button (hidden on desktops) and saves.
+  void SetVibrationMuteGraphic();
+  // Frame section on the title: a click, a tap or a key while the intro runs brings the
+  // buttons up at once.
+  void TitleSkipStep();
   // Greys out the map buttons of the maps still locked (the plain map list).
   void RefreshMapList();
 

@@ -68,7 +68,8 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     titleCloudsAnimationState = 1;
     titleScreenBGAnimationCounter = 0;
     titleScreenBGAnimationFrame = 0;
-    // The title's birds and hawk go back to their start here, once they fly.
+    ResetTitleFlyingBirdsStartingPosition(0);
+    ResetTitleFlyingHawkStartingPosition(1);
     if (AudioScript* a = audio()) a->PlayMusic();
     SetActive(referenceToCreditsBigfoot, false);
     SetActive(referenceQuitTutorialButton, false);
@@ -282,24 +283,6 @@ void PlayerController::OpenTermsOfServiceLink() {
             termsOfServiceUrl.c_str());
 }
 
-void PlayerController::TitleAnimationStep() {
-  // The clouds opening comes here with the title animation.
-  ++titleScreenCounter;
-  if (titleScreenCounter == 90) {
-    SetImage(TitleReference, titleScreenBGSprites, 1);
-    SetActive(referenceToTitleButtons, true);
-    titleScreenBGAnimationFrame = 1;
-  }
-  if (titleScreenBGAnimationFrame >= 1 && ++titleScreenBGAnimationCounter >= 6) {
-    titleScreenBGAnimationCounter = 0;
-    titleScreenBGAnimationFrame =
-        titleScreenBGAnimationFrame >= 5 ? 1 : titleScreenBGAnimationFrame + 1;
-    SetImage(TitleReference, titleScreenBGSprites,
-             static_cast<size_t>(titleScreenBGAnimationFrame));
-  }
-  // The birds and the hawk fly across here with the title animation.
-}
-
 void PlayerController::RefreshMapList() {
   qe::Scene& scene = gameObject().scene();
   for (const MapListEntry& m : kMapList) {
@@ -373,6 +356,7 @@ void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
   RegisterShopFields(b);
   RegisterTrophyRoomFields(b);
   RegisterHintsFields(b);
+  RegisterTitleFields(b);
 }
 
 }  // namespace game

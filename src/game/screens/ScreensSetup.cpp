@@ -1,9 +1,13 @@
 #include "game/screens/ScreensSetup.h"
 
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <system_error>
 
 #include "engine/core/JsonDocument.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "game/core/HubReferences.h"
@@ -36,13 +40,24 @@ void ApplyPressedArt(qe::Engine& engine, qe::GameObject& root) {
   });
 }
 
+// A link is a web address or one of the game's own pages, named by its path under the
+// asset folder and opened as a file address.
+std::string LinkAddress(qe::Engine& engine, const qe::JsonDocument& doc, const char* key) {
+  const std::string v = doc.String(doc.root(), key, "");
+  if (v.empty()) doc.Fail(doc.root(), "both link addresses are needed");
+  if (v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0) return v;
+  std::error_code ec;
+  const std::filesystem::path page = std::filesystem::canonical(engine.AssetPath(v), ec);
+  if (ec || !std::filesystem::is_regular_file(page, ec))
+    doc.Fail(doc.root(), std::string(key) + ": no page " + v + " in the assets");
+  return qe::Platform::FileURL(page.string());
+}
+
 void ReadSettings(qe::Engine& engine, PlayerController& hub) {
   qe::JsonDocument doc = qe::JsonDocument::Load(engine.AssetPath(kScreenSettingsFile));
   doc.CheckKeys(doc.root(), {"privacyPolicyUrl", "termsOfServiceUrl"});
-  hub.privacyPolicyUrl = doc.String(doc.root(), "privacyPolicyUrl", "");
-  hub.termsOfServiceUrl = doc.String(doc.root(), "termsOfServiceUrl", "");
-  if (hub.privacyPolicyUrl.empty() || hub.termsOfServiceUrl.empty())
-    doc.Fail(doc.root(), "both link addresses are needed");
+  hub.privacyPolicyUrl = LinkAddress(engine, doc, "privacyPolicyUrl");
+  hub.termsOfServiceUrl = LinkAddress(engine, doc, "termsOfServiceUrl");
 }
 
 }  // namespace
