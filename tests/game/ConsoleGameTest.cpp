@@ -69,7 +69,7 @@ TEST(ConsoleGame, InspectsTheTitleScreenTheAnglerAndTimers) {
   ScriptRun run = RunScript(R"(step 5
 find @TitleReference
 find "Title Panel/Title Buttons/#0"
-find "Title Panel/#3"
+find "Title Panel/#4"
 findtag 浅水区
 findtag "No Such Tag"
 anim Player
@@ -88,7 +88,7 @@ timers
   EXPECT_EQ(title["name"], "Title Panel");
   EXPECT_TRUE(title["activeInHierarchy"]);
   ASSERT_TRUE(title.contains("children")) << title;
-  EXPECT_EQ(title["children"][3], "Title Buttons");
+  EXPECT_EQ(title["children"][4], "Title Buttons");
   EXPECT_EQ(title["rect"].size(), 4u) << "a UI panel has a rectangle";
 
   json start = line(1);

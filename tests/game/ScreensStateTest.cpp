@@ -298,7 +298,7 @@ TEST_F(Screens, EscapeLeadsBackFromEachScreen) {
       {gs::Fishing, fs::WaitingToActuallyCast, gs::Playing},
       {gs::Fishing, fs::WaitingToBite4, gs::Fishing},
       {gs::TitleScreen, fs::Nothing, gs::TitleScreen},
-      {gs::HintsScreen, fs::Nothing, gs::HintsScreen},
+      {gs::HintsScreen, fs::Nothing, gs::TitleScreen},  // from the main page
       {gs::CaughtFishScreen, fs::Nothing, gs::CaughtFishScreen},
   };
   HoldEscape(true);

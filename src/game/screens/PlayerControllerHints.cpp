@@ -178,11 +178,14 @@ void PlayerController::GotoHintsPage(int tempPage) {
 
   // The way back: a page opened from a menu page returns to it; reaching a menu page again
   // drops everything the trail held from it on.
+  bool returning = false;
   if (IsMenuPage(tempPage)) {
     auto it = std::find(hintsMenuTrail.begin(), hintsMenuTrail.end(), tempPage);
+    returning = it != hintsMenuTrail.end();
     hintsMenuTrail.erase(it, hintsMenuTrail.end());
   }
-  if (guiState == guiStates::HintsScreen && IsMenuPage(tempPageSaved) &&
+  // Going back to a menu on the trail does not put the page left on it.
+  if (!returning && guiState == guiStates::HintsScreen && IsMenuPage(tempPageSaved) &&
       tempPageSaved != tempPage &&
       std::find(hintsMenuTrail.begin(), hintsMenuTrail.end(), tempPageSaved) ==
           hintsMenuTrail.end())
