@@ -17,6 +17,7 @@
 #include "game/fish/FishFields.h"
 #include "game/fishing/FishingFields.h"
 #include "game/save/SaveFields.h"
+#include "game/screens/SelectMapFields.h"
 #include "game/screens/ShopFields.h"
 
 namespace game {
@@ -107,6 +108,7 @@ inline constexpr const char* ShallowWaterTag = "浅水区";
 class PlayerController : public qe::ComponentOf<PlayerController>,
                          public FishingFields,
                          public ShopFields,
+                         public SelectMapFields,
                          public FishFields,
                          public SaveFields {
  public:
@@ -388,8 +390,14 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   // Physics-step section on the title screen once the agreement is accepted: the background
   // loop and the button group shown 90 steps after entry.
   void TitleAnimationStep();
-  // Greys out the map buttons of the maps still locked (the plain map list).
-  void RefreshMapList();
+  // Map screen (fields in game/screens/SelectMapFields.h): its fill on entry, the popups and
+  // the background loop (a physics-step section while the screen is up).
+  void FillMapScreen();
+  void OpenMapPopup(int popupNumber);
+  void CloseAllMapPopups();
+  void OpenFishingLicense();
+  void CloseFishingLicense();
+  void MapSelectAnimationStep();
 
   // Shop and tackle box (fields in game/screens/ShopFields.h).
   void HighlightShopItem(int shopItemNumber);
@@ -565,5 +573,9 @@ void RegisterSaveFields(qe::TypeBuilder<PlayerController>& b);
 using HubSpriteList = std::vector<qe::SpritePtr> PlayerController::*;
 void RegisterHubSpriteList(const std::string& name, HubSpriteList member);
 HubSpriteList FindHubSpriteList(const std::string& name);
+// Lists of scene objects, filled the same way with object names.
+using HubObjectList = std::vector<qe::ObjectRef> PlayerController::*;
+void RegisterHubObjectList(const std::string& name, HubObjectList member);
+HubObjectList FindHubObjectList(const std::string& name);
 
 }  // namespace game

@@ -133,9 +133,7 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     SetActive(SelectMapReference, true);
     SetIfLevelsUnlocked();
     SetActive(referenceQuitTutorialButton, false);
-    // The world map and the fishing licence are filled here with the map screen; until then
-    // the plain map list shows which maps are open.
-    RefreshMapList();
+    FillMapScreen();
     if (AudioScript* a = audio()) a->PlayMusic();
     DoSaveGlobalGameInformation("0");
   }
@@ -288,17 +286,6 @@ void PlayerController::TitleAnimationStep() {
   // The birds and the hawk fly across here with the title animation.
 }
 
-void PlayerController::RefreshMapList() {
-  qe::Scene& scene = gameObject().scene();
-  for (const MapListEntry& m : kMapList) {
-    qe::GameObject* button = scene.Find(MapButtonName(m.levelName)).get();
-    if (!button) continue;
-    bool open = this->*(m.unlocked);
-    if (auto* b = button->GetComponent<qe::UIButton>()) b->interactable = open;
-    if (qe::GameObject* lock = button->FindChild(kMapButtonLockName).get()) lock->SetActive(!open);
-  }
-}
-
 void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
   using P = PlayerController;
   b.field("guiState", &P::guiState)
@@ -359,6 +346,7 @@ void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
   RegisterHubSpriteList("tutorialSpriteArray", &P::tutorialSpriteArray);
   RegisterHubSpriteList("audioMutedGraphics", &P::audioMutedGraphics);
   RegisterShopFields(b);
+  RegisterSelectMapFields(b);
 }
 
 }  // namespace game
