@@ -82,25 +82,25 @@ def place(n, level, name):
     kids = [
         obj(f"Map Place {level} Pin", [rect((0.5, 1), (0.5, 0), (0, -4), (32, 32)),
                                         image("art/ui/worldmap.pxl#" + ("pin_cave" if cave else "pin_map"), raycast=False, pixel=True)]),
-        obj(f"Map Place {level} Label", [rect(size=(112, 30), position=(0, 2)),
+        obj(f"Map Place {level} Label", [rect(size=(112, 30), position=(0 if cave else 10, 2)),
                                           text(name, 20, PAPER if cave else INK, shadow=cave)]),
     ]
     if not cave:
         kids.append(obj("Lock", [rect((0, 0.5), (0, 0.5), (4, 2), (24, 24)),
                                  image("art/ui/icons.pxl#lock", raycast=False, pixel=True)], active=False))
     sprite = "art/ui/frames.pxl#button_wood" if cave else "art/ui/frames.pxl#button"
-    return button(f"Map Place {level}", rect(position=(x, y), size=(136, 40)), sprite, f"OpenMapPopup({n})", kids)
+    return button(f"Map Place {level}", rect(position=(x, y), size=(136 if cave else 148, 40)), sprite, f"OpenMapPopup({n})", kids)
 
 
 def popup(n, level, name, blurb, need):
     cave = need is None
     pic = PICTURE_FILE[level]
     kids = [
-        obj(f"Map Popup {level} Picture", [rect((0.5, 1), (0.5, 1), (0, -50), (268, 204)),
+        obj(f"Map Popup {level} Picture", [rect((0.5, 1), (0.5, 1), (0, -64), (268, 204)),
                                             image(f"art/ui/map_pictures/{pic}.pxl#plain", raycast=False)]),
         obj(f"Map Popup {level} Header", [rect((0.5, 1), (0.5, 0.5), (0, 4), (220, 50)), image("art/ui/frames.pxl#header", [16, 12, 16, 12])],
             [obj(f"Map Popup {level} Name", [rect(size=(200, 40), position=(0, 2)), text(name, 26, PAPER, shadow=True)])]),
-        obj(f"Map Popup {level} Text", [rect((0.5, 1), (0.5, 1), (0, -262), (256, 84)),
+        obj(f"Map Popup {level} Text", [rect((0.5, 1), (0.5, 1), (0, -276), (256, 80)),
                                          text(blurb, 16, BROWN, "left") | {"verticalAlignment": "top"}]),
         close_button(f"Map Popup {level} Close Button", "CloseAllMapPopups()"),
     ]
@@ -195,7 +195,7 @@ def main():
     title = obj("Select Map Title Board", [rect(position=(373, 268), size=(240, 52)), image("art/ui/frames.pxl#header", [16, 12, 16, 12])],
                 [obj("Select Map Title", [rect(size=(220, 40), position=(0, 2)), text("钓鱼地图", 28, PAPER, shadow=True)])])
     shade = obj("Fishing Licence Shade", [{"type": "RectTransform", "stretch": True}, image("art/ui/frames.pxl#dim", 8),
-                                          {"type": "UIButton", "onClick": ["CloseFishingLicense()"]}], active=False)
+                                          {"type": "UIButton", "onClick": ["CloseFishingLicense()"]}, HOVER], active=False)
     panel = obj("Select Map Panel", [{"type": "RectTransform", "stretch": True}], [
         obj("World Map", [rect(size=(1600, 960)), image("art/ui/worldmap.pxl#world_0", raycast=False)]),
         obj("Map Places", [{"type": "RectTransform", "stretch": True}], places),
