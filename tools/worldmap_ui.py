@@ -159,7 +159,7 @@ def big_licence():
     # Card 640 x 400; the values start 390 units from the left on rows 260, 210, 160, 110.
     rows = [(260, "Big Licence Exp Value"), (210, "Big Licence Fish Value"), (160, "Big Licence Open Value"), (110, "Big Licence Locked Value")]
     values = [((0.0555, 0.9815), (354.5, -132.6)), ((0.2039, 0.8638), (259.5, -135.5)),
-              ((0.919, 0.445), (-198.4, -18)), ((0.995, 0.6893), (-246.8, -55.7))]
+              ((0.919, 0.445), (-198.4, -18)), ((0.995, 0.4143), (-246.8, -55.7))]
     vals, caps = licence_rows("Big Licence", 240, 26, rows, values)
     kids = vals + [
         obj("Big Licence Header", [rect((0.5, 1), (0.5, 0.5), (0, 4), (300, 56)), image("art/ui/frames.pxl#header", [16, 12, 16, 12])],
