@@ -257,24 +257,29 @@ TEST_F(Screens, ScreenSpecificEntrySteps) {
   EXPECT_LT(seen, 145);
 }
 
-TEST_F(Screens, TheSecondMapRequestShowsTheMapListWithLockedMapsGreyed) {
+TEST_F(Screens, TheSecondMapRequestShowsTheWorldMapWithLockedMapsMarked) {
   hub->agreedToPrivacyPolicyAndTermsOfService = true;
   hub->completedTutorial = true;
   hub->exp = 10;  // Forest Pond, Pine Creek, Beaver Pond and Falls Creek are open
   for (const game::MapListEntry& m : game::kMapList) {
-    qe::ObjectRef b = Make(game::MapButtonName(m.levelName));
-    b->AddComponent<qe::UIButton>();
-    engine.scene().CreateObject(game::kMapButtonLockName, b);
+    qe::ObjectRef place = Make(game::MapPlaceName(m.levelName));
+    engine.scene().CreateObject(game::kMapPlaceLockName, place);
+    Make(game::MapButtonName(m.levelName));
+    Make(game::MapLockedNoticeName(m.levelName));
   }
   hub->ChangeGUIState(gs::SelectMapScreen);
   EXPECT_EQ(ShownPanels(), std::vector<int>{4});
   for (const game::MapListEntry& m : game::kMapList) {
-    qe::GameObject* b = engine.scene().Find(game::MapButtonName(m.levelName)).get();
+    qe::Scene& s = engine.scene();
     bool open =
         std::string(m.levelName) == "Forest Pond" || std::string(m.levelName) == "Pine Creek" ||
         std::string(m.levelName) == "Beaver Pond" || std::string(m.levelName) == "Falls Creek";
-    EXPECT_EQ(b->GetComponent<qe::UIButton>()->interactable, open) << m.levelName;
-    EXPECT_EQ(b->FindChild(game::kMapButtonLockName)->activeSelf(), !open) << m.levelName;
+    EXPECT_EQ(s.Find(game::MapButtonName(m.levelName))->activeSelf(), open) << m.levelName;
+    EXPECT_EQ(s.Find(game::MapLockedNoticeName(m.levelName))->activeSelf(), !open) << m.levelName;
+    EXPECT_EQ(
+        s.Find(game::MapPlaceName(m.levelName))->FindChild(game::kMapPlaceLockName)->activeSelf(),
+        !open)
+        << m.levelName;
   }
 }
 

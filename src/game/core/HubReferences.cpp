@@ -27,7 +27,7 @@ qe::ObjectRef FindUnder(const std::vector<qe::ObjectRef>& roots, const std::stri
 void BindHubReferences(qe::Engine& engine, PlayerController& hub, const std::string& relativePath,
                        const std::vector<qe::ObjectRef>& roots) {
   qe::JsonDocument doc = qe::JsonDocument::Load(engine.AssetPath(relativePath));
-  doc.CheckKeys(doc.root(), {"references", "spriteLists"});
+  doc.CheckKeys(doc.root(), {"references", "objectLists", "spriteLists"});
   const qe::TypeInfo& type = PlayerControllerType();
   if (auto it = doc.root().find("references"); it != doc.root().end()) {
     if (!it->is_object()) doc.Fail(*it, "\"references\" must map hub fields to object names");
@@ -40,6 +40,23 @@ void BindHubReferences(qe::Engine& engine, PlayerController& hub, const std::str
       if (!target)
         doc.Fail(name, "no object named \"" + name.get<std::string>() + "\" among those loaded");
       f->set(hub, qe::Value(target));
+    }
+  }
+  if (auto it = doc.root().find("objectLists"); it != doc.root().end()) {
+    if (!it->is_object()) doc.Fail(*it, "\"objectLists\" must map hub lists to object names");
+    for (auto& [field, names] : it->items()) {
+      HubObjectList list = FindHubObjectList(field);
+      if (!list) doc.Fail(names, "the hub has no object list \"" + field + "\"");
+      if (!names.is_array()) doc.Fail(names, "\"" + field + "\" must be a list of object names");
+      std::vector<qe::ObjectRef> objects;
+      for (auto& n : names) {
+        if (!n.is_string()) doc.Fail(n, "an object name must be a string");
+        qe::ObjectRef target = FindUnder(roots, n.get<std::string>());
+        if (!target)
+          doc.Fail(n, "no object named \"" + n.get<std::string>() + "\" among those loaded");
+        objects.push_back(target);
+      }
+      hub.*list = std::move(objects);
     }
   }
   if (auto it = doc.root().find("spriteLists"); it != doc.root().end()) {

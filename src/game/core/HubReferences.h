@@ -1,6 +1,7 @@
 #pragma once
 // Binds the hub's scene references and sprite lists from a content file:
 //   {"references": {"TitleReference": "Title Panel", …},
+//    "objectLists": {"referenceToMapPopups": ["Map Popup Beaver Pond", …]},
 //    "spriteLists": {"weatherSpriteIcons": ["art/weather/icons.pxl#sunny", …]}}
 // Object names are looked up only among the given roots (the objects the same subsystem
 // loaded), so an object elsewhere that happens to share a name is never bound by mistake.

@@ -130,7 +130,8 @@ void PlayerController::FixedUpdate() {
   // 1
   clickDelay += 1;
   delayAfterFinishedCastingCounter += 1;
-  // 2  SelectMapScreen: the map-selection background animation (map-selection screen).
+  // 2
+  if (guiState == guiStates::SelectMapScreen) MapSelectAnimationStep();
   // 3
   if (guiState == guiStates::TitleScreen && agreedToPrivacyPolicyAndTermsOfService)
     TitleAnimationStep();

@@ -18,9 +18,10 @@
 #include "game/fishing/FishingFields.h"
 #include "game/save/SaveFields.h"
 #include "game/screens/HintsFields.h"
+#include "game/screens/SelectMapFields.h"
 #include "game/screens/ShopFields.h"
-#include "game/screens/TrophyRoomFields.h"
 #include "game/screens/TitleFields.h"
+#include "game/screens/TrophyRoomFields.h"
 
 namespace game {
 
@@ -113,6 +114,7 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
                          public TrophyRoomFields,
                          public HintsFields,
                          public TitleFields,
+                         public SelectMapFields,
                          public FishFields,
                          public SaveFields {
  public:
@@ -405,8 +407,14 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   // Frame section on the title: a click, a tap or a key while the intro runs brings the
   // buttons up at once.
   void TitleSkipStep();
-  // Greys out the map buttons of the maps still locked (the plain map list).
-  void RefreshMapList();
+  // Map screen (fields in game/screens/SelectMapFields.h): its fill on entry, the popups and
+  // the background loop (a physics-step section while the screen is up).
+  void FillMapScreen();
+  void OpenMapPopup(int popupNumber);
+  void CloseAllMapPopups();
+  void OpenFishingLicense();
+  void CloseFishingLicense();
+  void MapSelectAnimationStep();
 
   // Shop and tackle box (fields in game/screens/ShopFields.h).
   void HighlightShopItem(int shopItemNumber);
@@ -609,5 +617,9 @@ void RegisterSaveFields(qe::TypeBuilder<PlayerController>& b);
 using HubSpriteList = std::vector<qe::SpritePtr> PlayerController::*;
 void RegisterHubSpriteList(const std::string& name, HubSpriteList member);
 HubSpriteList FindHubSpriteList(const std::string& name);
+// Lists of scene objects, filled the same way with object names.
+using HubObjectList = std::vector<qe::ObjectRef> PlayerController::*;
+void RegisterHubObjectList(const std::string& name, HubObjectList member);
+HubObjectList FindHubObjectList(const std::string& name);
 
 }  // namespace game

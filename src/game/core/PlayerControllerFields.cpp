@@ -14,6 +14,11 @@ std::map<std::string, HubSpriteList>& SpriteLists() {
   return lists;
 }
 
+std::map<std::string, HubObjectList>& ObjectLists() {
+  static std::map<std::string, HubObjectList> lists;
+  return lists;
+}
+
 void RegisterCoreFields(qe::TypeBuilder<PlayerController>& b) {
   using P = PlayerController;
   constexpr unsigned S = qe::kFieldSaved;
@@ -142,6 +147,15 @@ void RegisterHubSpriteList(const std::string& name, HubSpriteList member) {
 HubSpriteList FindHubSpriteList(const std::string& name) {
   auto it = SpriteLists().find(name);
   return it == SpriteLists().end() ? nullptr : it->second;
+}
+
+void RegisterHubObjectList(const std::string& name, HubObjectList member) {
+  ObjectLists()[name] = member;
+}
+
+HubObjectList FindHubObjectList(const std::string& name) {
+  auto it = ObjectLists().find(name);
+  return it == ObjectLists().end() ? nullptr : it->second;
 }
 
 const qe::TypeInfo& PlayerControllerType() {

@@ -136,9 +136,7 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     SetActive(SelectMapReference, true);
     SetIfLevelsUnlocked();
     SetActive(referenceQuitTutorialButton, false);
-    // The world map and the fishing licence are filled here with the map screen; until then
-    // the plain map list shows which maps are open.
-    RefreshMapList();
+    FillMapScreen();
     if (AudioScript* a = audio()) a->PlayMusic();
     DoSaveGlobalGameInformation("0");
   }
@@ -283,17 +281,6 @@ void PlayerController::OpenTermsOfServiceLink() {
             termsOfServiceUrl.c_str());
 }
 
-void PlayerController::RefreshMapList() {
-  qe::Scene& scene = gameObject().scene();
-  for (const MapListEntry& m : kMapList) {
-    qe::GameObject* button = scene.Find(MapButtonName(m.levelName)).get();
-    if (!button) continue;
-    bool open = this->*(m.unlocked);
-    if (auto* b = button->GetComponent<qe::UIButton>()) b->interactable = open;
-    if (qe::GameObject* lock = button->FindChild(kMapButtonLockName).get()) lock->SetActive(!open);
-  }
-}
-
 void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
   using P = PlayerController;
   b.field("guiState", &P::guiState)
@@ -357,6 +344,7 @@ void RegisterScreensFields(qe::TypeBuilder<PlayerController>& b) {
   RegisterTrophyRoomFields(b);
   RegisterHintsFields(b);
   RegisterTitleFields(b);
+  RegisterSelectMapFields(b);
 }
 
 }  // namespace game

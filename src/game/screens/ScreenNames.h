@@ -1,6 +1,6 @@
 #pragma once
-// Names the screen files and the screen code agree on: the plain map list's buttons and the
-// files that make up the interface.
+// Names the screen files and the screen code agree on: the world map's places and travel
+// buttons, and the files that make up the interface.
 #include <array>
 #include <string>
 
@@ -8,27 +8,35 @@
 
 namespace game {
 
-// One button per outdoor map on the map screen, in the order they are listed.
+// The seven outdoor maps as the map screen shows them, by level name: each has a place on the
+// world map ("Map Place <level name>", with a child "Lock" shown while the map is locked) and,
+// in its popup, a travel button ("Map Button <level name>") that only an open map shows, and
+// a notice of the experience it needs ("Map Locked <level name>") that only a locked one shows.
 struct MapListEntry {
-  const char* levelName;  // what the button passes to SwitchToLevel
+  const char* levelName;  // what the travel button passes to SwitchToLevel
   bool PlayerController::*unlocked;
 };
 
 inline constexpr std::array<MapListEntry, 7> kMapList{{
-    {"Forest Pond", &PlayerController::ForestPondLevelUnlocked},
-    {"Pine Creek", &PlayerController::PineCreekLevelUnlocked},
     {"Beaver Pond", &PlayerController::BeaverPondLevelUnlocked},
-    {"Falls Creek", &PlayerController::FallsCreekLevelUnlocked},
-    {"Rocky Canyon", &PlayerController::RockyCanyonLevelUnlocked},
-    {"Redrock Canyon", &PlayerController::RedrockCanyonLevelUnlocked},
     {"Alpine Lake", &PlayerController::AlpineLakeLevelUnlocked},
+    {"Redrock Canyon", &PlayerController::RedrockCanyonLevelUnlocked},
+    {"Falls Creek", &PlayerController::FallsCreekLevelUnlocked},
+    {"Pine Creek", &PlayerController::PineCreekLevelUnlocked},
+    {"Forest Pond", &PlayerController::ForestPondLevelUnlocked},
+    {"Rocky Canyon", &PlayerController::RockyCanyonLevelUnlocked},
 }};
 
-// "Map Button Forest Pond" and so on; each has a child "Lock" shown while the map is locked.
+inline std::string MapPlaceName(const std::string& levelName) {
+  return "Map Place " + levelName;
+}
 inline std::string MapButtonName(const std::string& levelName) {
   return "Map Button " + levelName;
 }
-inline constexpr const char* kMapButtonLockName = "Lock";
+inline std::string MapLockedNoticeName(const std::string& levelName) {
+  return "Map Locked " + levelName;
+}
+inline constexpr const char* kMapPlaceLockName = "Lock";
 
 // The interface files under the asset root, in loading order (later files draw on top). The
 // first holds the canvas "UI Canvas"; the others are loaded under it.
@@ -45,11 +53,12 @@ inline constexpr std::array<const char*, 9> kScreenFiles{{
 }};
 inline constexpr const char* kScreenCanvasName = "UI Canvas";
 // The hub's bindings into the interface, one file per part of it, read after every screen file.
-inline constexpr std::array<const char*, 4> kHubReferenceFiles{{
+inline constexpr std::array<const char*, 5> kHubReferenceFiles{{
     "ui/hub_references.json",
     "ui/trophy_room_references.json",
     "ui/hints_references.json",
     "ui/title_references.json",
+    "ui/select_map_references.json",
 }};
 inline constexpr const char* kScreenSettingsFile = "ui/settings.json";
 
