@@ -133,12 +133,13 @@ TEST_F(ConsoleFixture, FloatsPrintWithNineSignificantDigits) {
 
 TEST_F(ConsoleFixture, FindDumpAndMove) {
   EXPECT_EQ(Run("find \"Bait In Water\"\nfind Nobody\nmove Player 3 4\nfind Player\n"), 0);
-  EXPECT_EQ(out.str(),
-            "{\"name\":\"Bait In Water\",\"active\":false,\"activeInHierarchy\":false,\"x\":0.0,"
-            "\"y\":0.0,\"rotation\":0.0,\"localX\":0.0,\"localY\":0.0}\n"
-            "null\n"
-            "{\"name\":\"Player\",\"active\":true,\"activeInHierarchy\":true,\"x\":3.0,\"y\":4.0,"
-            "\"rotation\":0.0,\"localX\":3.0,\"localY\":4.0}\n");
+  EXPECT_EQ(
+      out.str(),
+      "{\"name\":\"Bait In Water\",\"active\":false,\"activeInHierarchy\":false,\"x\":0.0,"
+      "\"y\":0.0,\"rotation\":0.0,\"localX\":0.0,\"localY\":0.0,\"scaleX\":1.0,\"scaleY\":1.0}\n"
+      "null\n"
+      "{\"name\":\"Player\",\"active\":true,\"activeInHierarchy\":true,\"x\":3.0,\"y\":4.0,"
+      "\"rotation\":0.0,\"localX\":3.0,\"localY\":4.0,\"scaleX\":1.0,\"scaleY\":1.0}\n");
   EXPECT_EQ(Run("dump\n"), 0);
   EXPECT_NE(out.str().find("\"guiState\":10"), std::string::npos);
   EXPECT_NE(out.str().find("\"playerName\":\"钓鱼人\""), std::string::npos);
@@ -260,18 +261,19 @@ TEST_F(ConsoleSceneFixture, FindDescribesWhatAnObjectShows) {
   const Case cases[] = {
       {"find Label",
        R"({"name":"Label","active":true,"activeInHierarchy":true,"x":0,"y":0,"rotation":0,
-           "localX":0,"localY":0,"text":"Cast here","rect":[10,670,300,40]})"},
+           "localX":0,"localY":0,"scaleX":1,"scaleY":1,"text":"Cast here","rect":[10,670,300,40],
+           "anchored":[10,-10]})"},
       {"find \"Bobber Icon\"",
        R"({"name":"Bobber Icon","active":true,"activeInHierarchy":true,"x":0,"y":0,
            "rotation":0,"localX":0,"localY":0,"sprite":"render/bobber.pxl#dip","enabled":false,
-           "rect":[624,352,32,16]})"},
+           "rect":[624,352,32,16],"anchored":[0,0],"scaleX":1,"scaleY":1})"},
       {"find Boat",
        R"({"name":"Boat","active":true,"activeInHierarchy":true,"x":2,"y":-1,"rotation":90,
            "localX":2,"localY":-1,"vx":0.5,"vy":-1,"sprite":"render/bobber.pxl#float",
-           "enabled":true,"children":["Line"]})"},
+           "enabled":true,"flipX":false,"scaleX":1,"scaleY":1,"children":["Line"]})"},
       {"find Line",
        R"({"name":"Line","active":true,"activeInHierarchy":true,"x":2,"y":0,"rotation":90,
-           "localX":1,"localY":0,"points":[[0,0],[1.5,2]]})"},
+           "localX":1,"localY":0,"scaleX":1,"scaleY":1,"points":[[0,0],[1.5,2]]})"},
   };
   for (const Case& c : cases) EXPECT_JSON(*this, c.command, c.json);
   // The keys every object has come first, in the order find always printed them.
@@ -382,12 +384,14 @@ TEST_F(ConsoleInstancesFixture, AddressesOneInstanceByItsPlace) {
       {"get TestFish#-3.weight", "TestFish#-3.weight=1\n"},
       {"call TestFish#1.Weight", "TestFish#1.Weight=2\n"},
       {"expect TestFish#-2.weight == 2", "ok\n"},
-      {"find TestFish#1", R"({"name":"Pike","active":true,"activeInHierarchy":true,"x":0.0,)"
-                          R"("y":0.0,"rotation":0.0,"localX":0.0,"localY":0.0})"
-                          "\n"},
-      {"find TestFish#-1/#0", R"({"name":"Fin","active":true,"activeInHierarchy":true,"x":0.0,)"
-                              R"("y":0.0,"rotation":0.0,"localX":0.0,"localY":0.0})"
-                              "\n"},
+      {"find TestFish#1",
+       R"({"name":"Pike","active":true,"activeInHierarchy":true,"x":0.0,)"
+       R"("y":0.0,"rotation":0.0,"localX":0.0,"localY":0.0,"scaleX":1.0,"scaleY":1.0})"
+       "\n"},
+      {"find TestFish#-1/#0",
+       R"({"name":"Fin","active":true,"activeInHierarchy":true,"x":0.0,)"
+       R"("y":0.0,"rotation":0.0,"localX":0.0,"localY":0.0,"scaleX":1.0,"scaleY":1.0})"
+       "\n"},
       {"count TestFish", "count=3\n"},
   };
   for (const Case& c : cases) {
@@ -592,14 +596,23 @@ TEST_F(ConsoleFixture, SoundsReportsSourcesRequestsAndVibrations) {
       (nlohmann::json{
           {"playing", playing},
           {"requests", nlohmann::json::parse(R"([{"name":"splash","x":1.5,"y":-2,"volume":0.7}])")},
-          {"vibrations", 2}}));
+          {"vibrations", 2},
+          {"dropped", nlohmann::json::array()},
+          {"master", 1.0},
+          {"muted", false}}));
   engine.platform().Vibrate();
-  EXPECT_EQ(sounds(),
-            (nlohmann::json{
-                {"playing", playing}, {"requests", nlohmann::json::array()}, {"vibrations", 1}}));
+  EXPECT_EQ(sounds(), (nlohmann::json{{"playing", playing},
+                                      {"requests", nlohmann::json::array()},
+                                      {"vibrations", 1},
+                                      {"dropped", nlohmann::json::array()},
+                                      {"master", 1.0},
+                                      {"muted", false}}));
   music->Stop();
   voice->Stop();
-  EXPECT_EQ(sounds(), nlohmann::json::parse(R"({"playing":[],"requests":[],"vibrations":0})"));
+  EXPECT_EQ(
+      sounds(),
+      nlohmann::json::parse(
+          R"({"playing":[],"requests":[],"vibrations":0,"dropped":[],"master":1.0,"muted":false})"));
 }
 
 // The game binary end to end: options, a script from a file, exit statuses.

@@ -224,3 +224,41 @@ sounds
   EXPECT_NE(std::find(names.begin(), names.end(), "Flycasting Launch"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Random Small Splash"), names.end());
 }
+
+namespace {
+
+// Lists read by name, list entries reached by index, and what find and sounds add.
+TEST(ConsoleGame, ReadsListsAndTheirEntries) {
+  ScriptRun run = RunScript(R"(step 2
+get titleScreenBGSprites
+get referenceToMapPopups
+find @referenceToMapPopups#0
+find "Title Buttons"
+call ToggleMutedAudio
+sounds
+find @referenceToMapPopups#999
+)");
+  ASSERT_EQ(run.lines.size(), 5u) << run.errors;
+  const std::string sprites = "titleScreenBGSprites=";
+  ASSERT_EQ(run.lines[0].rfind(sprites, 0), 0u) << run.lines[0];
+  json pictures = json::parse(run.lines[0].substr(sprites.size()));
+  ASSERT_EQ(pictures.size(), 6u);
+  EXPECT_EQ(pictures[0], "art/ui/title.pxl#backdrop_0");
+
+  const std::string popups = "referenceToMapPopups=";
+  ASSERT_EQ(run.lines[1].rfind(popups, 0), 0u) << run.lines[1];
+  json names = json::parse(run.lines[1].substr(popups.size()));
+  ASSERT_GE(names.size(), 7u);
+  EXPECT_EQ(json::parse(run.lines[2])["name"], names[0]);
+  EXPECT_NE(run.errors.find("has no entry 999"), std::string::npos) << run.errors;
+  EXPECT_NE(run.status, 0) << "an entry past the end is an error";
+
+  json buttons = json::parse(run.lines[3]);
+  EXPECT_EQ(buttons["anchored"].size(), 2u);
+  EXPECT_EQ(buttons["scaleX"], 1.0);
+  json sounds = json::parse(run.lines[4]);
+  EXPECT_EQ(sounds["master"], 0.0) << "muted: the master volume is 0";
+  EXPECT_TRUE(sounds["dropped"].is_array());
+}
+
+}  // namespace

@@ -34,12 +34,17 @@ struct SoundRequest {
   std::string name;
   float x = 0, y = 0;
   float volume = 1;
+  bool dropped = false;  // every voice that could play it was busy
 };
 
 class SoundRequestLog {
  public:
   static constexpr size_t kMaxKept = 512;
   void Note(SoundRequest r);
+  // The last request noted found no free voice.
+  void MarkLastDropped() {
+    if (!requests_.empty()) requests_.back().dropped = true;
+  }
   // The requests since the last Take, oldest first.
   std::vector<SoundRequest> Take();
   const std::vector<SoundRequest>& pending() const { return requests_; }

@@ -123,6 +123,23 @@ std::optional<ObjectRef> ResolveTarget(Engine& engine, const std::string& word,
   };
   if (name.size() > 1 && name[0] == '@') {
     std::string field = name.substr(1), why;
+    // "@LIST#i": the i-th object of a list of objects.
+    if (size_t hash = field.rfind('#'); hash != std::string::npos && hash > 0) {
+      std::string listName = field.substr(0, hash), digits = field.substr(hash + 1);
+      if (auto l = engine.registry().FindList(listName, &why)) {
+        size_t index = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
+          return fail("bad index '" + digits + "' for list '" + listName + "'");
+        if (!l->list->object) return fail("list '" + listName + "' does not hold objects");
+        size_t count = l->list->names(*l->instance).size();
+        if (index >= count)
+          return fail("list '" + listName + "' has no entry " + digits + " (it has " +
+                      std::to_string(count) + ")");
+        return l->list->object(*l->instance, index);
+      }
+      why.clear();
+    }
     auto f = engine.registry().FindField(field, &why);
     if (!f) return fail(why.empty() ? "unknown field '" + field + "'" : why);
     if (f->field->type != ValueType::Object)
@@ -195,6 +212,9 @@ Json DescribeObject(const GameObject& g) {
   j["rotation"] = Num(t.rotation());
   j["localX"] = Num(local.x);
   j["localY"] = Num(local.y);
+  Vec2 scale = t.localScale();
+  j["scaleX"] = Num(scale.x);
+  j["scaleY"] = Num(scale.y);
   if (auto* body = g.GetComponent<Rigidbody2D>()) {
     Vec2 v = body->velocity();
     j["vx"] = Num(v.x);
@@ -208,6 +228,7 @@ Json DescribeObject(const GameObject& g) {
   if (auto* sr = g.GetComponent<SpriteRenderer>()) {
     j["sprite"] = spriteName(sr->sprite);
     j["enabled"] = sr->enabled();
+    j["flipX"] = sr->flipX;
   } else if (auto* image = g.GetComponent<UIImage>()) {
     j["sprite"] = spriteName(image->DrawSprite());  // as drawn: a pressed button's own art
     j["enabled"] = image->enabled();
@@ -215,6 +236,7 @@ Json DescribeObject(const GameObject& g) {
   if (auto* rt = g.GetComponent<RectTransform>()) {
     Rect r = rt->CanvasRect();
     j["rect"] = Json::array({Num(r.x), Num(r.y), Num(r.w), Num(r.h)});
+    j["anchored"] = Json::array({Num(rt->anchoredPosition.x), Num(rt->anchoredPosition.y)});
   }
   if (auto* line = g.GetComponent<LineRenderer>()) {
     Json points = Json::array();
@@ -346,6 +368,14 @@ bool Console::RunLine(const std::string& raw, int n) {
     } else if (cmd == "get") {
       if (!argc(1)) return Error(n, "usage: get FIELD");
       auto f = engine_.registry().FindField(w[1], &err);
+      if (!f && err.empty())
+        if (auto l = engine_.registry().FindList(w[1], &err)) {
+          Json names = Json::array();
+          for (const auto& name : l->list->names(*l->instance))
+            names.push_back(name ? Json(*name) : Json(nullptr));
+          out_ << w[1] << "=" << names.dump() << "\n";
+          return !engine_.platform().quitRequested();
+        }
       if (!f) return Error(n, err.empty() ? "unknown field '" + w[1] + "'" : err);
       out_ << w[1] << "=" << FormatValue(f->field->get(*f->instance)) << "\n";
     } else if (cmd == "set") {
@@ -406,18 +436,23 @@ bool Console::RunLine(const std::string& raw, int n) {
         }
       });
       Json requests = Json::array();
+      Json dropped = Json::array();
       for (const SoundRequest& q : engine_.soundRequests().Take()) {
         Json j;
         j["name"] = q.name;
         j["x"] = Num(q.x);
         j["y"] = Num(q.y);
         j["volume"] = Num(q.volume);
+        if (q.dropped) dropped.push_back(q.name);
         requests.push_back(std::move(j));
       }
       int vibrations = engine_.platform().vibrationCount();
       Json j;
       j["playing"] = std::move(playing);
       j["requests"] = std::move(requests);
+      j["dropped"] = std::move(dropped);
+      j["master"] = Num(engine_.audio().masterVolume());
+      j["muted"] = engine_.audio().muted();
       j["vibrations"] = vibrations - vibrationsSeen_;
       vibrationsSeen_ = vibrations;
       out_ << j.dump() << "\n";

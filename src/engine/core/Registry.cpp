@@ -11,6 +11,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   return nullptr;
 }
 
+const ListFieldInfo* TypeInfo::FindList(std::string_view n) const {
+  for (auto& l : lists)
+    if (l.name == n) return &l;
+  return nullptr;
+}
+
 std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view n) const {
   std::vector<const MethodInfo*> out;
   for (auto& m : methods)
@@ -127,6 +133,23 @@ std::optional<Registry::FieldHit> Registry::FindField(std::string_view name,
     Component* c = e.instance.get();
     if (!c || (!type.empty() && e.type->name != type)) continue;
     if (const FieldInfo* f = e.type->FindField(field)) return FieldHit{c, f};
+  }
+  return std::nullopt;
+}
+
+std::optional<Registry::ListHit> Registry::FindList(std::string_view name,
+                                                    std::string* error) const {
+  auto [type, list] = SplitQualified(name);
+  if (type.find('#') != std::string_view::npos) {
+    auto [c, t] = Address(type, error);
+    const ListFieldInfo* l = c ? t->FindList(list) : nullptr;
+    if (!l) return std::nullopt;
+    return ListHit{c, l};
+  }
+  for (auto& e : entries_) {
+    Component* c = e.instance.get();
+    if (!c || (!type.empty() && e.type->name != type)) continue;
+    if (const ListFieldInfo* l = e.type->FindList(list)) return ListHit{c, l};
   }
   return std::nullopt;
 }

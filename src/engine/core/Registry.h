@@ -35,11 +35,21 @@ struct MethodInfo {
   std::function<std::optional<Value>(Component&, std::span<const Value>)> invoke;
 };
 
+// A list a type holds (sprites, objects) that the console reads but does not set: each entry
+// by name (nullopt for an empty entry) and, for lists of objects, the object at an index.
+struct ListFieldInfo {
+  std::string name;
+  std::function<std::vector<std::optional<std::string>>(const Component&)> names;
+  std::function<ObjectRef(const Component&, size_t)> object;  // empty for lists of non-objects
+};
+
 struct TypeInfo {
   std::string name;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  std::vector<ListFieldInfo> lists{};  // {} so a type written as {name, fields, methods} still builds quietly
   const FieldInfo* FindField(std::string_view n) const;
+  const ListFieldInfo* FindList(std::string_view n) const;
   std::vector<const MethodInfo*> FindMethods(std::string_view n) const;
 };
 
@@ -135,6 +145,32 @@ class TypeBuilder {
     return *this;
   }
 
+  // A list of objects: get prints their names, find @NAME#i reaches the i-th.
+  template <class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& objectList(std::string name,
+                                                           std::vector<ObjectRef> B::*member) {
+    info_.lists.push_back({std::move(name),
+                           [member](const Component& c) {
+                             std::vector<std::optional<std::string>> out;
+                             for (const ObjectRef& r : static_cast<const T&>(c).*member)
+                               out.push_back(r ? std::optional<std::string>(r->name())
+                                               : std::nullopt);
+                             return out;
+                           },
+                           [member](const Component& c, size_t i) {
+                             const auto& list = static_cast<const T&>(c).*member;
+                             return i < list.size() ? list[i] : ObjectRef{};
+                           }});
+    return *this;
+  }
+  // Any other list, by the names of its entries.
+  TypeBuilder& nameList(std::string name,
+                        std::function<std::vector<std::optional<std::string>>(const T&)> names) {
+    info_.lists.push_back({std::move(name),
+                           [names](const Component& c) { return names(static_cast<const T&>(c)); },
+                           {}});
+    return *this;
+  }
   template <class R, class... A>
   TypeBuilder& method(std::string name, R (T::*fn)(A...)) {
     MethodInfo m;
@@ -181,6 +217,10 @@ class Registry {
     Component* instance;
     const FieldInfo* field;
   };
+  struct ListHit {
+    Component* instance;
+    const ListFieldInfo* list;
+  };
   struct MethodHit {
     Component* instance;
     const MethodInfo* method;
@@ -195,6 +235,7 @@ class Registry {
   // and say why in *error; a name that simply is not there leaves *error empty.
   std::optional<FieldHit> FindField(std::string_view name, std::string* error = nullptr) const;
   std::vector<MethodHit> FindMethods(std::string_view name, std::string* error = nullptr) const;
+  std::optional<ListHit> FindList(std::string_view name, std::string* error = nullptr) const;
   // "Type#N" alone: that instance, or nullptr with the reason in *error.
   Component* FindInstance(std::string_view address, std::string* error = nullptr) const;
   // The addressable instances of a type, oldest first; nullopt when no instance of that type

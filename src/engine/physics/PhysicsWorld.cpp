@@ -777,15 +777,16 @@ void PhysicsWorld::DeliverExit(const Exit& e) {
 
 void PhysicsWorld::DispatchContacts() {
   // Keys first: callbacks may end pairs (switching objects off) while we go through them.
-  auto collect = [&](bool trigger, bool entered) {
-    std::vector<PairKey> keys;
-    for (auto& [k, p] : pairs_)
-      if (p.trigger == trigger && p.entered == entered && (!entered || p.enteredStep < stepIndex_))
-        keys.push_back(k);
-    return keys;
-  };
+  // One walk sorts them all: with thousands of overlapping sensors the walk is the cost.
+  std::vector<PairKey> newTriggers, stays, newContacts;
+  for (auto& [k, p] : pairs_) {
+    if (!p.entered)
+      (p.trigger ? newTriggers : newContacts).push_back(k);
+    else if (p.trigger && p.enteredStep < stepIndex_)
+      stays.push_back(k);
+  }
   auto enter = [&](bool trigger) {
-    for (const PairKey& k : collect(trigger, false)) {
+    for (const PairKey& k : trigger ? newTriggers : newContacts) {
       auto it = pairs_.find(k);
       if (it == pairs_.end() || it->second.entered) continue;
       Pair& p = it->second;
@@ -806,7 +807,7 @@ void PhysicsWorld::DispatchContacts() {
   enter(true);
   if (lastStayStep_ != stepIndex_) {
     lastStayStep_ = stepIndex_;
-    for (const PairKey& k : collect(true, true)) {
+    for (const PairKey& k : stays) {
       auto it = pairs_.find(k);
       if (it == pairs_.end()) continue;
       Ref<Collider2D> a = it->second.a, b = it->second.b;

@@ -255,6 +255,7 @@ void AudioScript::PlaySFX(std::string sfxType, qe::Vec3 pos, float maxVolume) {
     v->Play();
     return;
   }
+  engine().soundRequests().MarkLastDropped();
 }
 
 void AudioScript::PlaySFXJumpOnHook(qe::Vec3, float maxVolume) {

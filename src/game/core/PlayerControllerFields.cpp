@@ -169,6 +169,18 @@ const qe::TypeInfo& PlayerControllerType() {
     RegisterFishingFields(b);
     RegisterFishFields(b);
     RegisterSaveFields(b);
+    // Every sprite list the subsystems registered, for the console's get (file#frame names).
+    for (const auto& [name, member] : SpriteLists())
+      b.nameList(name, [member = member](const PlayerController& p) {
+        std::vector<std::optional<std::string>> names;
+        for (const qe::SpritePtr& s : p.*member)
+          names.push_back(s ? std::optional<std::string>(s->ref.empty() ? s->name : s->ref)
+                            : std::nullopt);
+        return names;
+      });
+    // And every list of objects (get prints their names; find @LIST#i reaches one).
+    for (const auto& [name, member] : ObjectLists()) b.objectList(name, member);
+    b.objectList("allWalkableWaterGameObjects", &PlayerController::allWalkableWaterGameObjects);
     return t;
   }();
   return info;
