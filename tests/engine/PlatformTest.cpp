@@ -133,11 +133,16 @@ TEST(Platform, OnlyTheGamesOwnPagesOpenFromTheDisk) {
       {"https://x.org/\xe4\xb8\xad", false},  // raw bytes beyond ASCII must be escaped
       {"https://x.org/%E4%B8%AD", true},
   };
+  p.TakeUrlRequests();
   for (const Case& c : cases) {
     p.SetOpenUrlEnabled(false);
     const std::string before = p.lastOpenedUrl();
     EXPECT_EQ(p.OpenURL(c.url), c.opens) << c.url;
     EXPECT_EQ(p.lastOpenedUrl(), c.opens ? c.url : before) << c.url;
+    const auto asked = p.TakeUrlRequests();  // what the console reports, refusals included
+    ASSERT_EQ(asked.size(), 1u) << c.url;
+    EXPECT_EQ(asked[0].url, c.url);
+    EXPECT_EQ(asked[0].opened, c.opens) << c.url;
   }
   // The address of a path with spaces and Chinese in it is escaped, and opens.
   fs::create_directories(base / "assets" / "页 面");

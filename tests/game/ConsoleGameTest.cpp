@@ -262,3 +262,30 @@ find @referenceToMapPopups#999
 }
 
 }  // namespace
+
+// What the title asks of the platform: the two agreement links, and the game closing itself
+// when the agreement is declined.
+TEST(ConsoleGame, PlatformReportsLinksVibrationsAndTheGameClosingItself) {
+  ScriptRun run = RunScript(R"(step 60
+platform
+click "Privacy Policy Link"
+click "Terms Of Service Link"
+platform
+platform
+click "Decline Button"
+step 5
+find Player
+)");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 4u) << run.errors;
+  json before = json::parse(run.lines[0]);
+  EXPECT_EQ(before["opened"], json::array());
+  EXPECT_EQ(before["quit"], false);
+  json links = json::parse(run.lines[1]);
+  ASSERT_EQ(links["opened"].size(), 2u) << links;
+  EXPECT_NE(links["opened"][0].get<std::string>().find("/legal/privacy.html"), std::string::npos);
+  EXPECT_NE(links["opened"][1].get<std::string>().find("/legal/terms.html"), std::string::npos);
+  EXPECT_EQ(links["refused"], json::array());
+  EXPECT_EQ(json::parse(run.lines[2])["opened"], json::array()) << "only what is new";
+  EXPECT_EQ(run.lines[3], "quit: the game closed itself at line 7") << "nothing runs after it";
+}

@@ -456,6 +456,23 @@ bool Console::RunLine(const std::string& raw, int n) {
       j["vibrations"] = vibrations - vibrationsSeen_;
       vibrationsSeen_ = vibrations;
       out_ << j.dump() << "\n";
+    } else if (cmd == "platform") {
+      if (!argc(0)) return Error(n, "usage: platform");
+      Platform& p = engine_.platform();
+      Json opened = Json::array();
+      Json refused = Json::array();
+      for (const Platform::UrlRequest& u : p.TakeUrlRequests())
+        (u.opened ? opened : refused).push_back(u.url);
+      const int vibrations = p.vibrationCount();
+      Json j;
+      j["opened"] = std::move(opened);
+      j["refused"] = std::move(refused);
+      j["quit"] = p.quitRequested();
+      j["vibrations"] = vibrations - platformVibrationsSeen_;
+      platformVibrationsSeen_ = vibrations;
+      j["neverDim"] = p.neverDim();
+      j["targetFrameRate"] = p.targetFrameRate();
+      out_ << j.dump() << "\n";
     } else if (cmd == "anim") {
       if (!argc(1) && !(argc(3) && w[2] == "play"))
         return Error(n, "usage: anim NAME [play STATE]");
@@ -561,6 +578,8 @@ int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
     ++n;
     if (!c.RunLine(line, n)) {
       if (stopped) *stopped = true;
+      // The game closing itself (the agreement declined, say) is an answer a script checks for.
+      if (engine.platform().quitRequested()) out << "quit: the game closed itself at line " << n << "\n";
       break;
     }
   }

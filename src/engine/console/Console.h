@@ -26,7 +26,8 @@ class Console {
   bool failedExpectation_ = false;
   bool scriptError_ = false;
   bool runtimeError_ = false;
-  int vibrationsSeen_ = 0;  // the platform's count at the last "sounds"
+  int vibrationsSeen_ = 0;          // the platform's count at the last "sounds"
+  int platformVibrationsSeen_ = 0;  // and at the last "platform"
 };
 
 // Reads FILE ("-" for standard input) and runs it; returns the exit status. *stopped tells

@@ -122,12 +122,15 @@ std::string Platform::FileURL(const std::string& absolutePath) {
 }
 
 bool Platform::OpenURL(const std::string& url) {
+  // Kept bounded: only the console reads these, and a run without it must not grow them.
+  if (urlRequests_.size() >= 64) urlRequests_.erase(urlRequests_.begin());
+  urlRequests_.push_back({url, false});
   if (!AddressBytesAreSafe(url)) return false;
   if (!IsWebAddress(url) && !IsOwnPage(url, pageFolder_)) return false;
   lastOpenedUrl_ = url;
-  if (!openUrlEnabled_) return true;
+  if (!openUrlEnabled_) return urlRequests_.back().opened = true;
   // SDL hands the address to the desktop's opener as a single argument of a new process.
-  return SDL_OpenURL(url.c_str()) == 0;
+  return urlRequests_.back().opened = SDL_OpenURL(url.c_str()) == 0;
 }
 
 std::string Platform::dataDirectory() const {

@@ -4,6 +4,8 @@
 // directory and whole-file access.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qe {
 
@@ -46,6 +48,12 @@ class Platform {
   // digits, "-._~:/?#[]@&=+" and percent escapes only. Everything else is refused.
   bool OpenURL(const std::string& url);
   const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
+  // Every address asked for since the last call, with whether it was opened, oldest first.
+  struct UrlRequest {
+    std::string url;
+    bool opened = false;
+  };
+  std::vector<UrlRequest> TakeUrlRequests() { return std::exchange(urlRequests_, {}); }
   void SetOpenUrlEnabled(bool on) { openUrlEnabled_ = on; }
   // The folder of the game's own pages (its assets); unset, no file address is opened.
   void SetPageFolder(std::string dir) { pageFolder_ = std::move(dir); }
@@ -78,6 +86,7 @@ class Platform {
   bool quitRequested_ = false;
   bool openUrlEnabled_ = true;
   std::string lastOpenedUrl_;
+  std::vector<UrlRequest> urlRequests_;
   std::string pageFolder_;
   std::string dataDirOverride_;
 };
