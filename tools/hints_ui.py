@@ -284,7 +284,9 @@ def slides_panel():
                image("art/ui/hints.pxl#slide_0", color="#00000000", raycastTarget=False),
                active=False, comment="Its own image follows the slide; the picture in the frame shows it.",
                children=[backdrop("Tutorial Slides Backdrop"),
-                         obj("Tutorial Slides Sheet", rect(size=(720, 470)),
+                         # Lower and a little shorter than the hint book, so the tutorial's
+                         # quit button at the top of the screen clears the sheet's title board.
+                         obj("Tutorial Slides Sheet", rect(pos=(0, -30), size=(720, 450)),
                              image("art/ui/frames.pxl#panel", border=[16, 16, 16, 16]),
                              children=sheet)])
 

@@ -346,9 +346,10 @@ void Register() {
   SceneLoader::RegisterLoader("UIText", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx,
               {"text", "color", "fontSize", "alignment", "verticalAlignment", "wrap", "effect",
-               "effectColor", "raycastTarget"});
+               "effectColor", "raycastTarget", "shrinkToFit"});
     const JsonDocument& d = ctx.doc();
     auto& t = g.AddComponent<UIText>();
+    t.shrinkToFit = d.Bool(def, "shrinkToFit", false);
     t.text = d.String(def, "text", "");
     t.color = d.ColorValue(def, "color", t.color);
     t.fontSize = d.Int(def, "fontSize", t.fontSize);

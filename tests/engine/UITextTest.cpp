@@ -231,3 +231,34 @@ TEST(UIImage, PixelPerfectIconsDrawAtWholeMultiplesOfTheirPixels) {
 }
 
 }  // namespace
+
+// A caption too long for its plate: without shrinking it spills past the rectangle; with it,
+// every lit pixel stays inside, and text that already fits is drawn exactly as before.
+TEST(UIText, ShrinkToFitKeepsALongCaptionInsideItsRect) {
+  auto litOutside = [](const Frame& f) {
+    int lit = 0, outside = 0;
+    for (int y = 0; y < f.h; ++y)
+      for (int x = 0; x < f.w; ++x) {
+        if ((f.at(x, y) & 0x00FFFFFF) == 0) continue;
+        ++lit;
+        outside += !(x >= 10 && x < 130 && y >= 10 && y < 42);
+      }
+    return std::pair{lit, outside};
+  };
+  for (bool shrink : {false, true}) {
+    TextScene s;
+    s.text->gameObject().GetComponent<qe::RectTransform>()->sizeDelta = {120, 32};
+    s.text->text = "Compleat Angler\n1000000 Fish Caught!";
+    s.text->shrinkToFit = shrink;
+    auto [lit, outside] = litOutside(Grab(s.e));
+    EXPECT_GT(lit, 100) << shrink;
+    if (shrink)
+      EXPECT_EQ(outside, 0);
+    else
+      EXPECT_GT(outside, 0) << "the fixture must overflow without shrinking";
+  }
+  TextScene plain, shrunk;
+  for (TextScene* s : {&plain, &shrunk}) s->text->text = "虹鳟鱼";
+  shrunk.text->shrinkToFit = true;
+  EXPECT_EQ(Grab(plain.e).px, Grab(shrunk.e).px);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -25,16 +26,40 @@ void UIText::Draw(SDL_Renderer* r, int screenHeight, Font& font) const {
   s.wrap = wrap;
   s.effect = effect;
   s.effectColor = effectColor;
+  s.shrinkToFit = shrinkToFit;
   DrawBlock(r, screenHeight, font, rt->ScreenRect(), text, s);
 }
 
 void UIText::DrawBlock(SDL_Renderer* r, int screenHeight, Font& font, Rect rect,
                        const std::string& text, const Style& style) {
-  int scale = std::max(1, style.pixelScale);
-  int wrapWidth = style.wrap ? std::max(1, static_cast<int>(rect.w) / scale) : 0;
-  const Font::Run* run = font.Get(r, text, wrapWidth, style.align);
+  const int whole = std::max(1, style.pixelScale);
+  auto layout = [&](float scale) {
+    int wrapWidth = style.wrap ? std::max(1, static_cast<int>(rect.w / scale)) : 0;
+    return font.Get(r, text, wrapWidth, style.align);
+  };
+  float scale = static_cast<float>(whole);
+  const Font::Run* run = layout(scale);
   if (!run || !run->texture) return;
-  int w = run->width * scale, h = run->height * scale;
+  auto fits = [&](const Font::Run* f, float s) {
+    return f->height * s <= rect.h + 0.5f && f->width * s <= rect.w + 0.5f;
+  };
+  if (style.shrinkToFit && !fits(run, scale)) {
+    // Whole factors first, then eighths of the font's size down to a half.
+    std::vector<float> tries;
+    for (int k = whole - 1; k >= 1; --k) tries.push_back(static_cast<float>(k));
+    for (int e = 7; e >= 4; --e) tries.push_back(e / 8.0f);
+    for (float s : tries) {
+      const Font::Run* smaller = layout(s);
+      if (!smaller || !smaller->texture) return;
+      run = smaller;
+      scale = s;
+      if (fits(run, s)) break;
+    }
+  }
+  const int w = static_cast<int>(std::lround(run->width * scale));
+  const int h = static_cast<int>(std::lround(run->height * scale));
+  const int step = std::max(1, static_cast<int>(std::lround(scale)));  // shadow offset
+  SDL_SetTextureScaleMode(run->texture, scale < 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   // Whole-pixel placement keeps every glyph pixel the same size.
   int left = static_cast<int>(std::lround(rect.x));
   int right = static_cast<int>(std::lround(rect.x + rect.w));
@@ -49,7 +74,7 @@ void UIText::DrawBlock(SDL_Renderer* r, int screenHeight, Font& font, Rect rect,
   auto blit = [&](int dx, int dy, Color c) {
     SDL_SetTextureColorMod(run->texture, c.R8(), c.G8(), c.B8());
     SDL_SetTextureAlphaMod(run->texture, c.A8());
-    SDL_Rect d{x + dx * scale, y + dy * scale, w, h};
+    SDL_Rect d{x + dx * step, y + dy * step, w, h};
     SDL_RenderCopy(r, run->texture, nullptr, &d);
   };
   if (style.effect == TextEffect::Shadow) {

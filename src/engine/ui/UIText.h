@@ -29,6 +29,10 @@ class UIText : public ComponentOf<UIText> {
   Color effectColor = Color::Black();
   // Off by default, so a label on a button does not take the button's clicks.
   bool raycastTarget = false;
+  // Text that does not fit its rectangle at the whole factor is drawn smaller, down to half the
+  // font's own size, so a long caption stays inside its plate on a small screen. Below the
+  // font's own size it is smoothed rather than dropping glyph rows.
+  bool shrinkToFit = false;
 
   // Screen pixels per font pixel.
   int PixelScale() const;
@@ -42,6 +46,7 @@ class UIText : public ComponentOf<UIText> {
     bool wrap = true;
     TextEffect effect = TextEffect::None;
     Color effectColor = Color::Black();
+    bool shrinkToFit = false;
   };
   // Draws text into a screen rectangle (origin bottom-left); shared with immediate labels.
   static void DrawBlock(SDL_Renderer* target, int screenHeight, Font& font, Rect screenRect,
