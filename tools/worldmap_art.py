@@ -241,7 +241,7 @@ def world_frames():
 
 # Fish marks of the guide: one colour per species, in species order.
 FISH_COLOURS = ["R", "f", "d", "l", "F", "K", "A", "e", "m"]
-FISH_NAMES = ["虹尊鱼", "切喉尊", "褐尊鱼", "河尊鱼", "金尊鱼", "灰尊鱼", "白亚口鱼", "白尊鱼", "湖尊鱼"]
+FISH_NAMES = ["虹鳟鱼", "切喉鳟", "褐鳟鱼", "河鳟鱼", "金鳟鱼", "灰鳟鱼", "白亚口鱼", "白鳟鱼", "湖鳟鱼"]
 # The species of each outdoor map, in map order.
 MAP_FISH = [[1, 0], [4, 5, 8], [2, 1, 7], [7, 1, 3], [2, 0, 6], [0, 3], [5, 0, 3]]
 FISH_MARK = [

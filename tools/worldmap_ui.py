@@ -39,10 +39,12 @@ def rect(anchor=(0.5, 0.5), pivot=None, position=(0, 0), size=(100, 40)):
     return {"type": "RectTransform", "anchor": list(anchor), "pivot": list(pivot or anchor), "position": list(position), "size": list(size)}
 
 
-def text(t, size=20, color=INK, align="center", shadow=False):
+def text(t, size=20, color=INK, align="center", shadow=False, fit=False):
     c = {"type": "UIText", "text": t, "fontSize": size, "color": color, "alignment": align, "verticalAlignment": "middle"}
     if shadow:
         c.update({"effect": "shadow", "effectColor": INK})
+    if fit:
+        c["shrinkToFit"] = True
     return c
 
 
@@ -76,11 +78,16 @@ def close_button(name, call):
                   [obj(name + " Icon", [rect(size=(32, 32)), image("art/ui/icons.pxl#close", raycast=False, pixel=True)])], border=8)
 
 
+# A label moved off its place so it does not cover a neighbour's; its pin stays on the art.
+LABEL_NUDGE = {"Alpine Lake": (-46, 0)}
+
+
 def place(n, level, name):
-    x, y = PLACES[level]
+    nx, ny = LABEL_NUDGE.get(level, (0, 0))
+    x, y = PLACES[level][0] + nx, PLACES[level][1] + ny
     cave = level.startswith("Cave")
     kids = [
-        obj(f"Map Place {level} Pin", [rect((0.5, 1), (0.5, 0), (0, -4), (32, 32)),
+        obj(f"Map Place {level} Pin", [rect((0.5, 1), (0.5, 0), (-nx, -4 - ny), (32, 32)),
                                         image("art/ui/worldmap.pxl#" + ("pin_cave" if cave else "pin_map"), raycast=False, pixel=True)]),
         obj(f"Map Place {level} Label", [rect(size=(112, 30), position=(0 if cave else 10, 2)),
                                           text(name, 20, PAPER if cave else INK, shadow=cave)]),
@@ -117,13 +124,13 @@ def popup(n, level, name, blurb, need):
                            ]))
         kids.append(obj(f"Map Locked {level}", [rect((0.5, 0), (0.5, 0), (0, 18), (256, 60)), image("art/ui/frames.pxl#slot", 8, raycast=False)], [
             obj(f"Map Locked {level} Icon", [rect((0, 0.5), (0, 0.5), (10, 0), (24, 24)), image("art/ui/icons.pxl#lock", raycast=False, pixel=True)]),
-            obj(f"Map Locked {level} Text", [rect((0, 1), (0, 1), (42, -6), (206, 26)), text(f"需要 {need} 经验才能前往", 16, INK, "left")]),
-            obj(f"Map Locked {level} Hint", [rect((0, 0), (0, 0), (42, 6), (206, 24)), text("放生钓到的鱼可得经验", 16, BROWN, "left")]),
+            obj(f"Map Locked {level} Text", [rect((0, 1), (0, 1), (42, -6), (206, 26)), text(f"需要 {need} 经验才能前往", 16, INK, "left", fit=True)]),
+            obj(f"Map Locked {level} Hint", [rect((0, 0), (0, 0), (42, 6), (206, 24)), text("放生钓到的鱼可得经验", 16, BROWN, "left", fit=True)]),
         ], active=False))
     return obj(f"Map Popup {level}", [rect(position=(373, -22), size=(290, 436)), image("art/ui/frames.pxl#panel", 16)], kids, active=False)
 
 
-def licence_rows(prefix, labels_x, size, rows, values):
+def licence_rows(prefix, labels_x, size, rows, values, value_width):
     """The four rows: a caption, and the value label placed by anchor and position (the
     positions are the ones the crowded screen shapes move the value labels to)."""
     out = []
@@ -132,7 +139,8 @@ def licence_rows(prefix, labels_x, size, rows, values):
         out.append(obj(f"{prefix} {cap} Caption", [rect((0, 0), (0, 0.5), (labels_x, ry), (150, size + 8)), text(cap, size, BROWN, "left")]))
     vals = []
     for (anchor, pos), (ry, vname) in zip(values, rows):
-        vals.append(obj(vname, [rect(anchor, (0, 0.5), pos, (120, size + 12)), text("0", size + 4 if size < 20 else size, INK, "left")]))
+        vals.append(obj(vname, [rect(anchor, (0, 0.5), pos, (value_width, size + 12)),
+                                text("0", size + 4 if size < 20 else size, INK, "left", fit=True)]))
     return vals, out
 
 
@@ -142,7 +150,7 @@ def licence():
     rows = [(102, "Licence Exp Value"), (78, "Licence Fish Value"), (54, "Licence Open Value"), (30, "Licence Locked Value")]
     values = [((0.1435, 0.954), (152.7, -41.1)), ((0.3154, 0.894), (108, -56.1)),
               ((0.9458, 0.4073), (-55.9, -7.1)), ((0.966, 0.38), (-61.2, -27))]
-    vals, caps = licence_rows("Licence", 88, 16, rows, values)
+    vals, caps = licence_rows("Licence", 88, 16, rows, values, 62)  # up to the card's edge
     kids = [
         obj("Licence Title", [rect((0.5, 1), (0.5, 1), (0, -6), (240, 26)), text("钓鱼许可证", 20, INK)]),
         obj("Licence Photo", [rect((0, 0), (0, 0), (14, 16), (64, 96)), image("art/ui/frames.pxl#slot", 8, raycast=False)], [
@@ -160,7 +168,7 @@ def big_licence():
     rows = [(260, "Big Licence Exp Value"), (210, "Big Licence Fish Value"), (160, "Big Licence Open Value"), (110, "Big Licence Locked Value")]
     values = [((0.0555, 0.9815), (354.5, -132.6)), ((0.2039, 0.8638), (259.5, -135.5)),
               ((0.919, 0.445), (-198.4, -18)), ((0.995, 0.4143), (-246.8, -55.7))]
-    vals, caps = licence_rows("Big Licence", 240, 26, rows, values)
+    vals, caps = licence_rows("Big Licence", 240, 26, rows, values, 220)
     kids = vals + [
         obj("Big Licence Header", [rect((0.5, 1), (0.5, 0.5), (0, 4), (300, 56)), image("art/ui/frames.pxl#header", [16, 12, 16, 12])],
             [obj("Big Licence Title", [rect(size=(280, 44), position=(0, 2)), text("钓鱼许可证", 28, PAPER, shadow=True)])]),
@@ -178,11 +186,11 @@ def big_licence():
 def legend():
     rows = []
     for i, name in enumerate(FISH_NAMES):
-        y = -40 - i * 22
+        y = -48 - i * 24  # a whole font line per row even where the canvas is scaled down
         rows.append(obj(f"Fish Legend Mark {i}", [rect((0, 1), (0, 0.5), (16, y), (22, 12)), image(f"art/ui/worldmap.pxl#fish_mark_{i}", raycast=False)]))
-        rows.append(obj(f"Fish Legend Name {i}", [rect((0, 1), (0, 0.5), (46, y), (110, 22)), text(name, 16, INK, "left")]))
-    return obj("Fish Legend", [rect(position=(-434, 108), size=(172, 244)), image("art/ui/frames.pxl#panel", 16, raycast=False)],
-               [obj("Fish Legend Title", [rect((0.5, 1), (0.5, 1), (0, -8), (150, 24)), text("哪里有什么鱼", 16, BROWN)])] + rows, active=False)
+        rows.append(obj(f"Fish Legend Name {i}", [rect((0, 1), (0, 0.5), (46, y), (110, 22)), text(name, 16, INK, "left", fit=True)]))
+    return obj("Fish Legend", [rect(position=(-434, 100), size=(172, 272)), image("art/ui/frames.pxl#panel", 16, raycast=False)],
+               [obj("Fish Legend Title", [rect((0.5, 1), (0.5, 1), (0, -12), (150, 24)), text("哪里有什么鱼", 16, BROWN, fit=True)])] + rows, active=False)
 
 
 def main():

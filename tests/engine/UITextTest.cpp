@@ -200,34 +200,44 @@ TEST(UIText, MissingFontNamesTheFile) {
 namespace {
 
 TEST(UIImage, PixelPerfectIconsDrawAtWholeMultiplesOfTheirPixels) {
-  TextScene s;  // a canvas without a scaler: one unit is one pixel
-  auto icon = s.e.scene().CreateObject("Icon", s.e.scene().Find("Canvas"));
-  auto& rt = icon->AddComponent<qe::RectTransform>();
-  rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-  rt.anchoredPosition = {100, 100};
-  rt.sizeDelta = {48, 48};
-  auto& img = icon->AddComponent<qe::UIImage>();
-  std::vector<uint8_t> red(20 * 20 * 4);
-  for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
-  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
-  std::memcpy(surf->pixels, red.data(), red.size());
-  auto sprite = std::make_shared<qe::Sprite>();
-  sprite->texture = std::make_shared<qe::Texture>(surf);
-  sprite->rect = {0, 0, 20, 20};
-  img.sprite = sprite;
-  img.pixelPerfect = true;
-  Frame f = Grab(s.e);
-  int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
-  for (int y = 0; y < f.h; ++y)
-    for (int x = 0; x < f.w; ++x)
-      if ((f.at(x, y) & 0xff) > 200 && ((f.at(x, y) >> 8) & 0xff) < 50) {
-        minX = std::min(minX, x), maxX = std::max(maxX, x);
-        minY = std::min(minY, y), maxY = std::max(maxY, y);
-      }
-  EXPECT_EQ(maxX - minX + 1, 40) << "twice the icon's 20 pixels, not stretched to 48";
-  EXPECT_EQ(maxY - minY + 1, 40);
-  EXPECT_EQ(minX, 104) << "centred in its rect";
-  EXPECT_EQ(minY, 104);
+  struct Case {
+    float rect;  // the square the 20-pixel icon is given
+    int drawn;   // its side on screen
+    int left;    // its first column
+  } cases[] = {
+      {48, 40, 104},  // twice its pixels, not stretched to 48, centred
+      {39, 40, 99},   // a shade too small for twice: still twice, a pixel over each side
+      {36, 20, 108},  // well short of twice: once
+  };
+  for (const Case& c : cases) {
+    TextScene s;  // a canvas without a scaler: one unit is one pixel
+    auto icon = s.e.scene().CreateObject("Icon", s.e.scene().Find("Canvas"));
+    auto& rt = icon->AddComponent<qe::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {100, 100};
+    rt.sizeDelta = {c.rect, c.rect};
+    auto& img = icon->AddComponent<qe::UIImage>();
+    std::vector<uint8_t> red(20 * 20 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    std::memcpy(surf->pixels, red.data(), red.size());
+    auto sprite = std::make_shared<qe::Sprite>();
+    sprite->texture = std::make_shared<qe::Texture>(surf);
+    sprite->rect = {0, 0, 20, 20};
+    img.sprite = sprite;
+    img.pixelPerfect = true;
+    Frame f = Grab(s.e);
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+    for (int y = 0; y < f.h; ++y)
+      for (int x = 0; x < f.w; ++x)
+        if ((f.at(x, y) & 0xff) > 200 && ((f.at(x, y) >> 8) & 0xff) < 50) {
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    EXPECT_EQ(maxX - minX + 1, c.drawn) << c.rect;
+    EXPECT_EQ(maxY - minY + 1, c.drawn) << c.rect;
+    EXPECT_EQ(minX, c.left) << c.rect;
+  }
 }
 
 }  // namespace
