@@ -9,6 +9,10 @@ the title backdrop share one palette and one outline; run it again after changin
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pxl_io import write_pxl  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "art", "ui")
 
@@ -204,24 +208,7 @@ def doubled(g):
 
 
 def write(name, frames, comment):
-    path = os.path.join(ROOT, name)
-    with open(path, "w") as f:
-        f.write("# " + comment + "\n# Written by tools/ui_art.py.\n")
-        used = set()
-        for _, rows, _ in frames:
-            for r in rows:
-                used.update(r)
-        f.write("palette\n")
-        for ch, col in PALETTE:
-            if ch in used:
-                f.write(f"{ch} {col}\n")
-        for fname, rows, pivot in frames:
-            f.write(f"frame {fname}" + (f" pivot {pivot[0]} {pivot[1]}" if pivot else "") + "\n")
-            for r in rows:
-                f.write(r + "\n")
-    print("wrote", path)
-
-
+    write_pxl(os.path.join(ROOT, name), frames, comment, PALETTE, "ui_art.py")
 ICONS = {
     # 16x16 icons, drawn by hand. o outline.
     "close": [

@@ -14,13 +14,12 @@ worldmap.pxl is written.
 """
 import os
 import random
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pxl_io import read_png, write_pxl  # noqa: E402
 from ui_art import PALETTE, Grid  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -277,65 +276,7 @@ def pin(kind):
     return g.rows()
 
 
-def write(path, frames, comment, pal):
-    used = set()
-    for _, rows, _ in frames:
-        for r in rows:
-            used.update(r)
-    with open(path, "w") as f:
-        f.write("# " + comment + "\n# Written by tools/worldmap_art.py.\n")
-        f.write("palette\n")
-        for ch, col in pal:
-            if ch in used:
-                f.write(f"{ch} {col}\n")
-        for fname, rows, pivot in frames:
-            f.write(f"frame {fname}" + (f" pivot {pivot[0]} {pivot[1]}" if pivot else "") + "\n")
-            for r in rows:
-                f.write(r + "\n")
-    print("wrote", os.path.relpath(path))
-
-
 # ---- the pictures of the maps ----
-
-
-def read_png(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, idat, w = 8, b"", 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and ctype in (2, 6)
-            bpp = 3 if ctype == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    rows, prev, i = [], bytearray(stride), 0
-    for _ in range(h):
-        ft, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if ft == 1:
-                line[x] = (line[x] + a) & 255
-            elif ft == 2:
-                line[x] = (line[x] + b) & 255
-            elif ft == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif ft == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
-        prev = line
-    return rows
 
 
 def read_ppm(path):
@@ -443,9 +384,9 @@ def pictures(tool):
                         if ch != ".":
                             body[y0 + 3 + dy][mx + dx] = ch
             frames.append(("guide", ["".join(r) for r in body], None))
-        write(os.path.join(out, name + ".pxl"), frames,
-              f"The map screen's picture of {name.replace('_', ' ')}: the map drawn small; 'guide' adds the marks of its fish.",
-              pal + keep_pal + fish_pal)
+        write_pxl(os.path.join(out, name + ".pxl"), frames,
+                  f"The map screen's picture of {name.replace('_', ' ')}: the map drawn small; 'guide' adds the marks of its fish.",
+                  pal + keep_pal + fish_pal, "worldmap_art.py")
 
 
 def main():
@@ -453,9 +394,9 @@ def main():
     frames += [("pin_map", pin("map"), None), ("pin_cave", pin("cave"), None)]
     for i, c in enumerate(FISH_COLOURS):
         frames.append((f"fish_mark_{i}", fish_mark(c), None))
-    write(os.path.join(ROOT, "worldmap.pxl"), frames,
-          "The map screen: the region from above (world_0 to _3, the water's shimmer loop), the place pins and the guide's fish marks.",
-          PALETTE + EXTRA)
+    write_pxl(os.path.join(ROOT, "worldmap.pxl"), frames,
+              "The map screen: the region from above (world_0 to _3, the water's shimmer loop), the place pins and the guide's fish marks.",
+              PALETTE + EXTRA, "worldmap_art.py")
     if len(sys.argv) > 1:
         pictures(sys.argv[1])
 

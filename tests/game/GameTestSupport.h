@@ -3,7 +3,10 @@
 // start of every test that plays the real game.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,20 +42,49 @@ step 1
   return s + "mouse up 640 460\n";
 }
 
+// A new, empty folder for one test's save, named after the test and this process.
+inline std::filesystem::path FreshDir(const std::string& name) {
+  std::filesystem::path d = std::filesystem::temp_directory_path() /
+                            ("quillmere-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(d);
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+// How a test's game is set up: GameOptions(seed).Saves(dir).Size(w, h) and so on.
+struct GameOptions {
+  uint64_t seed = 1;
+  std::string dataDir;  // empty: the platform's own
+  qe::PlatformKind platform = qe::PlatformKind::Desktop;
+  int width = 1280, height = 720;
+  bool agreed = true;  // the agreement accepted, as every test past the title wants
+
+  explicit GameOptions(uint64_t s) : seed(s) {}
+  GameOptions& Saves(std::string dir) { return dataDir = std::move(dir), *this; }
+  GameOptions& On(qe::PlatformKind k) { return platform = k, *this; }
+  GameOptions& Size(int w, int h) { return width = w, height = h, *this; }
+  GameOptions& NotAgreed() { return agreed = false, *this; }
+};
+
 struct BuiltGame {
   std::unique_ptr<qe::Engine> engine;
   game::PlayerController* hub = nullptr;
 
-  explicit BuiltGame(uint64_t seed) {
+  explicit BuiltGame(uint64_t seed) : BuiltGame(GameOptions(seed)) {}
+  explicit BuiltGame(const GameOptions& o) {
     qe::EngineConfig c;
     c.headless = true;
-    c.seed = seed;
+    c.seed = o.seed;
+    c.platform = o.platform;
+    c.width = o.width;
+    c.height = o.height;
     c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
+    if (!o.dataDir.empty()) c.dataDir = o.dataDir + "/";
     engine = std::make_unique<qe::Engine>(c);
     std::string error;
     EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
     hub = game::FindHubComponent(*engine);
-    if (hub) hub->agreedToPrivacyPolicyAndTermsOfService = true;
+    if (hub && o.agreed) hub->agreedToPrivacyPolicyAndTermsOfService = true;
   }
 };
 

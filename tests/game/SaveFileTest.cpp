@@ -27,28 +27,13 @@ namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 fs::path FreshDir(const std::string& name) {
-  fs::path d =
-      fs::temp_directory_path() / ("quillmere-save-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
+  return gametest::FreshDir("save-" + name);
 }
 
 // The whole game with its save in dir, started as a player starts it.
-struct Game {
-  std::unique_ptr<qe::Engine> engine;
-  game::PlayerController* hub = nullptr;
-  explicit Game(const fs::path& dir, uint64_t seed = 3) {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = seed;
-    c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-    c.dataDir = dir.string() + "/";
-    engine = std::make_unique<qe::Engine>(c);
-    std::string error;
-    EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
-    hub = game::FindHubComponent(*engine);
-  }
+struct Game : gametest::BuiltGame {
+  explicit Game(const fs::path& dir, uint64_t seed = 3)
+      : BuiltGame(gametest::GameOptions(seed).Saves(dir.string()).NotAgreed()) {}
 };
 
 std::string Read(const fs::path& p) {

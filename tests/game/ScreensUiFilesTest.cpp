@@ -316,7 +316,7 @@ namespace {
 TEST(ScreensUiFiles, TheFishLegendNamesTheSpeciesAsTheTrophyWallDoes) {
   Game g(1280, 720, false);
   ASSERT_TRUE(g.canvas) << g.error;
-  const char* names[] = {"虹鳟鱼", "切喉鳟", "褐鳟鱼",   "河鳟鱼", "金鳟鱼",
+  const char* names[] = {"虹鳟鱼", "切喉鳟",   "褐鳟鱼", "河鳟鱼", "金鳟鱼",
                          "灰鳟鱼", "白亚口鱼", "白鳟鱼", "湖鳟鱼"};
   for (int i = 0; i < 9; ++i) {
     qe::ObjectRef label = g.engine.scene().Find("Fish Legend Name " + std::to_string(i));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "GameTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,22 +26,9 @@ namespace {
 using game::PlayerController;
 namespace gs = game::guiStates;
 
-struct MapScreen {
-  std::unique_ptr<qe::Engine> engine;
-  PlayerController* hub = nullptr;
-
-  explicit MapScreen(int width = 1280, int height = 720) {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 4;
-    c.width = width;
-    c.height = height;
-    c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-    engine = std::make_unique<qe::Engine>(c);
-    std::string error;
-    EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
-    hub = game::FindHubComponent(*engine);
-    hub->agreedToPrivacyPolicyAndTermsOfService = true;
+struct MapScreen : gametest::BuiltGame {
+  explicit MapScreen(int width = 1280, int height = 720)
+      : BuiltGame(gametest::GameOptions(4).Size(width, height)) {
     hub->completedTutorial = true;
   }
   void Open(int exp, bool guide = false) {

@@ -3,7 +3,9 @@
 // early; the sound and vibration settings show on their buttons and survive a restart; the
 // vibration button is a phone's only; declining is never saved.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "GameTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,28 +28,13 @@ namespace gs = game::guiStates;
 using game::PlayerController;
 
 fs::path FreshDir(const std::string& name) {
-  fs::path d =
-      fs::temp_directory_path() / ("quillmere-title-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
+  return gametest::FreshDir("title-" + name);
 }
 
 // The whole game with its save in dir, started as a player starts it.
-struct Game {
-  std::unique_ptr<qe::Engine> engine;
-  PlayerController* hub = nullptr;
-  explicit Game(const fs::path& dir, qe::PlatformKind kind = qe::PlatformKind::Desktop) {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 9;
-    c.platform = kind;
-    c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-    c.dataDir = dir.string() + "/";
-    engine = std::make_unique<qe::Engine>(c);
-    std::string error;
-    EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
-    hub = game::FindHubComponent(*engine);
+struct Game : gametest::BuiltGame {
+  explicit Game(const fs::path& dir, qe::PlatformKind kind = qe::PlatformKind::Desktop)
+      : BuiltGame(gametest::GameOptions(9).Saves(dir.string()).On(kind).NotAgreed()) {
     engine->StepOnce();  // start-up
   }
   void Steps(int n) {

@@ -21,32 +21,20 @@ namespace gs = game::guiStates;
 
 const std::string kPhotos = "art/ui/polaroids.pxl#";
 
-// The whole game started with `save` (a file under tests/data/saves, or none) as its save.
-struct Room {
-  std::unique_ptr<qe::Engine> engine;
-  game::PlayerController* hub = nullptr;
+// A save folder holding `save` (a file under tests/data/saves), or none.
+std::string SaveFolder(const std::string& save) {
+  static int rooms = 0;
+  const fs::path dir = gametest::FreshDir("trophy-" + std::to_string(rooms++));
+  if (!save.empty())
+    fs::copy_file(fs::path(QUILLMERE_TEST_DATA) / "saves" / save,
+                  dir / "GlobalGameInformation_0.json");
+  return dir.string();
+}
 
-  explicit Room(const std::string& save = "") {
-    static int rooms = 0;
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("quillmere-trophy-" + std::to_string(::getpid()) + "-" + std::to_string(rooms++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    if (!save.empty())
-      fs::copy_file(fs::path(QUILLMERE_TEST_DATA) / "saves" / save,
-                    dir / "GlobalGameInformation_0.json");
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 5;
-    c.assetRoot = QUILLMERE_TEST_DATA "/../../assets";
-    c.dataDir = dir.string() + "/";
-    engine = std::make_unique<qe::Engine>(c);
-    std::string error;
-    EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
-    hub = game::FindHubComponent(*engine);
-    hub->agreedToPrivacyPolicyAndTermsOfService = true;
-  }
+// The whole game started with `save` as its save.
+struct Room : gametest::BuiltGame {
+  explicit Room(const std::string& save = "")
+      : BuiltGame(gametest::GameOptions(5).Saves(SaveFolder(save))) {}
 
   void Enter() {
     hub->ChangeGUIState(gs::TrophyRoomScreen);

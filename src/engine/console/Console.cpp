@@ -579,7 +579,8 @@ int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
     if (!c.RunLine(line, n)) {
       if (stopped) *stopped = true;
       // The game closing itself (the agreement declined, say) is an answer a script checks for.
-      if (engine.platform().quitRequested()) out << "quit: the game closed itself at line " << n << "\n";
+      if (engine.platform().quitRequested())
+        out << "quit: the game closed itself at line " << n << "\n";
       break;
     }
   }

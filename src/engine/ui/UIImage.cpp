@@ -48,7 +48,8 @@ void UIImage::Draw(SDL_Renderer* r, int screenHeight) const {
     // The largest whole factor that fits, allowing a few percent over: a picture on a screen a
     // shade smaller than its layout keeps its double size rather than dropping to half.
     constexpr float kSlack = 1.06f;
-    int k = std::max(1, static_cast<int>(std::min(rect.w * kSlack / src.w, rect.h * kSlack / src.h)));
+    int k =
+        std::max(1, static_cast<int>(std::min(rect.w * kSlack / src.w, rect.h * kSlack / src.h)));
     float w = static_cast<float>(src.w * k), h = static_cast<float>(src.h * k);
     float x = std::floor(rect.x + (rect.w - w) / 2), y = std::floor(rect.y + (rect.h - h) / 2);
     SDL_Rect d{static_cast<int>(x), screenHeight - static_cast<int>(y) - static_cast<int>(h),
