@@ -576,7 +576,10 @@ int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
   if (stopped) *stopped = false;
   while (std::getline(*in, line)) {
     ++n;
-    if (!c.RunLine(line, n)) {
+    const bool more = c.RunLine(line, n);
+    // Read from a pipe, each answer goes out at once, so a driving program can wait for it.
+    if (in == &std::cin) out.flush();
+    if (!more) {
       if (stopped) *stopped = true;
       // The game closing itself (the agreement declined, say) is an answer a script checks for.
       if (engine.platform().quitRequested())
