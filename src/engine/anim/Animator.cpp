@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIImage.h"
 
 namespace qe {
 
@@ -161,9 +162,12 @@ bool Animator::TryTransition() {
 void Animator::ShowFrame() {
   int frame = currentFrame();
   if (frame < 0 || !baseRef().scene()) return;  // not on an object yet
+  const SpritePtr& shown =
+      controller_->states()[static_cast<size_t>(state_)].frames[static_cast<size_t>(frame)];
   if (auto* sr = gameObject().GetComponent<SpriteRenderer>())
-    sr->sprite =
-        controller_->states()[static_cast<size_t>(state_)].frames[static_cast<size_t>(frame)];
+    sr->sprite = shown;
+  else if (auto* img = gameObject().GetComponent<UIImage>())
+    img->sprite = shown;  // an interface picture animates the same way
 }
 
 void Animator::Update() {

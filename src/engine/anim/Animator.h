@@ -1,7 +1,8 @@
 #pragma once
 // Plays an AnimatorController on its object: keeps the parameters and the current state,
 // advances by the frame's deltaTime (times speed), takes at most one transition per update
-// and shows the state's current frame on the object's SpriteRenderer. The default state is
+// and shows the state's current frame on the object's SpriteRenderer (or, on an interface
+// element, its UIImage). The default state is
 // entered on the first update, so hooks attached in Awake or Start see it entered.
 //
 // Unknown parameter names (or a name used with the wrong type) are ignored, and reported

@@ -1,5 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 
 namespace qe {
@@ -31,10 +33,11 @@ bool SceneLoader::HasLoader(const std::string& type) {
   return Loaders().count(type) > 0;
 }
 
-void SceneLoader::ApplyFields(Component& c, const TypeInfo& info, const Json& def,
-                              LoadContext& ctx) {
+void SceneLoader::ApplyFields(Component& c, const TypeInfo& info, const Json& def, LoadContext& ctx,
+                              std::initializer_list<std::string_view> skip) {
   for (auto& [key, value] : def.items()) {
     if (key == "type" || key == "comment") continue;
+    if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
     const FieldInfo* f = info.FindField(key);
     if (!f) ctx.Fail(value, info.name + " has no field \"" + key + "\"");
     auto bad = [&] { ctx.Fail(value, "\"" + key + "\" must be " + ValueTypeName(f->type)); };

@@ -9,8 +9,10 @@
 // Each component type has a loader registered by name; types described in the field table
 // (Registry) can be loaded generically, field by field. Every problem names the file and line.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/JsonDocument.h"
@@ -58,7 +60,9 @@ class SceneLoader {
       ApplyFields(c, *info, def, ctx);
     });
   }
-  static void ApplyFields(Component& c, const TypeInfo& info, const Json& def, LoadContext& ctx);
+  // Sets c's registered fields from def; the keys in skip are the caller's own to read.
+  static void ApplyFields(Component& c, const TypeInfo& info, const Json& def, LoadContext& ctx,
+                          std::initializer_list<std::string_view> skip = {});
   static bool HasLoader(const std::string& type);
 
   // Loads a scene file under parent (or at the root). Throws AssetError.

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -50,5 +52,15 @@ struct Sprite {
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
+
+// How the console names each entry of a sprite list: its library name, else its sheet name;
+// an empty slot has none.
+inline std::vector<std::optional<std::string>> SpriteNames(const std::vector<SpritePtr>& list) {
+  std::vector<std::optional<std::string>> names;
+  for (const SpritePtr& s : list)
+    names.push_back(s ? std::optional<std::string>(s->ref.empty() ? s->name : s->ref)
+                      : std::nullopt);
+  return names;
+}
 
 }  // namespace qe

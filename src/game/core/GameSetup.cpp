@@ -16,6 +16,7 @@
 #include "game/fish/FishSetup.h"
 #include "game/fishing/FishingComponents.h"
 #include "game/screens/ScreensSetup.h"
+#include "game/tutorial/TutorialSetup.h"
 #include "game/world/WorldComponents.h"
 #include "game/world/WorldSetup.h"
 
@@ -55,6 +56,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
   RegisterPresentationComponents();
   RegisterAudioComponents();
   RegisterFishingComponents();
+  RegisterTutorialComponents();
   layers::ApplyCollisionMatrix(engine.physics());
 
   try {
@@ -74,9 +76,11 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
     if (!LoadWorld(engine, *hub, &message)) return fail(message);
     if (!LoadFish(engine, *hub, &message)) return fail(message);
     if (!LoadScreens(engine, hub, &message)) return fail(message);
+    if (!LoadTutorial(engine, *hub, &message)) return fail(message);
 
     if (!hub->ResolvePendingReferences(error)) return false;
     engine.registry().Register(hub->baseRef(), &PlayerControllerType());
+    RegisterTutorialDuck(engine);
   } catch (const qe::AssetError& e) {
     return fail(e.what());
   }

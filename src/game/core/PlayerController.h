@@ -22,6 +22,7 @@
 #include "game/screens/ShopFields.h"
 #include "game/screens/TitleFields.h"
 #include "game/screens/TrophyRoomFields.h"
+#include "game/tutorial/TutorialFields.h"
 
 namespace game {
 
@@ -83,15 +84,6 @@ constexpr int WetFly = 1;
 constexpr int Streamer = 2;
 }  // namespace tackleTypes
 
-// The tutorial step that freezes the angler (the full list comes with the tutorial).
-namespace tutorialStates {
-constexpr int Nothing = 0;
-constexpr int StartTutorial = 50;
-constexpr int StartTutorial3 = 52;
-constexpr int StartTutorial6 = 55;
-constexpr int StartTutorialWalkOntoWater = 100;
-}  // namespace tutorialStates
-
 // Names the scene must provide and that the game looks up or compares.
 namespace sceneNames {
 inline constexpr const char* Player = "Player";
@@ -116,7 +108,8 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
                          public TitleFields,
                          public SelectMapFields,
                          public FishFields,
-                         public SaveFields {
+                         public SaveFields,
+                         public TutorialFields {
  public:
   QE_COMPONENT(PlayerController)
 
@@ -249,8 +242,6 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   qe::ObjectRef bigFootPrefab;
   bool bigFootCanSpawn = true;
   bool stalagmitePhraseSpoken = false;
-  qe::ObjectRef referenceToDuckTutorialGameObject;
-  qe::ObjectRef referenceToTutorialCurrents;
 
   // Weather and mayfly hatch.
   int weatherState = 0;
@@ -301,6 +292,8 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   qe::ObjectRef referenceTo2GoldInAlpineLakeCave5;
 
   void SwitchToLevel(std::string switchToLevelName);
+  // The switch itself, without the double-click guard of SwitchToLevel.
+  void EnterLevel(std::string switchToLevelName);
   void DeactivateAllLevels();
   void SetIfLevelsUnlocked();
   void IfOwnBootsDisableTagShallowWater();
@@ -523,9 +516,23 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void AfterLoadEquip();
   void AfterResetShop();
 
-  // ---- Tutorial, audio and saved progress ----
-  int tutorialState = 0;
-  int lastTutorialState = 0;
+  // ---- Tutorial (fields in game/tutorial/TutorialFields.h) ----
+  void ChangeTutorialState(int changeToTutorialState);
+  void ChangeToLastTutorialState();
+  // Removes the tutorial zone's fish, all but its first child (the template).
+  void QuitTutorialDeleteFish();
+  // The guide duck on referenceToTutorialDuck, or null.
+  class TutorialDuckAI* tutorialDuck() const;
+  // Hides every hint overlay of the steps and the X on the shore.
+  void HideTutorialOverlays();
+  // The quit button: over the slides it leaves them; on the map it asks first (the skip
+  // screen), and QuitTutorial leaves for the map screen.
+  void AskToQuitTutorial();
+  void QuitTutorial();
+  // A tap on the duck's speech panel shows the whole text at once.
+  void SkipTutorialDuckText();
+  // The duck says why the rod did not come out, where the game's own remarks are silent.
+  void TutorialRodRefused();
 
   // ---- Audio ----
   qe::ObjectRef referenceAudioScript;

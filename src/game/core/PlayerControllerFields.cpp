@@ -65,9 +65,7 @@ void RegisterCoreFields(qe::TypeBuilder<PlayerController>& b) {
       .method("CheckIfPositionV2HasWater", &P::CheckIfPositionV2HasWater);
 
   // Fields kept for the later subsystems.
-  b.field("tutorialState", &P::tutorialState)
-      .field("lastTutorialState", &P::lastTutorialState)
-      .field("referenceAudioScript", &P::referenceAudioScript)
+  b.field("referenceAudioScript", &P::referenceAudioScript)
       .field("audioManagerReference", &P::audioManagerReference);
 
   // Saved progress.
@@ -169,14 +167,11 @@ const qe::TypeInfo& PlayerControllerType() {
     RegisterFishingFields(b);
     RegisterFishFields(b);
     RegisterSaveFields(b);
+    RegisterTutorialFields(b);
     // Every sprite list the subsystems registered, for the console's get (file#frame names).
     for (const auto& [name, member] : SpriteLists())
       b.nameList(name, [member = member](const PlayerController& p) {
-        std::vector<std::optional<std::string>> names;
-        for (const qe::SpritePtr& s : p.*member)
-          names.push_back(s ? std::optional<std::string>(s->ref.empty() ? s->name : s->ref)
-                            : std::nullopt);
-        return names;
+        return qe::SpriteNames(p.*member);
       });
     // And every list of objects (get prints their names; find @LIST#i reaches one).
     for (const auto& [name, member] : ObjectLists()) b.objectList(name, member);

@@ -173,12 +173,12 @@ void PlayerController::Input_SwipeUpToHookFish() {
 void PlayerController::ClickOnFishingRodButton() {
   if (fishingState == fishingStates::Nothing) {
     if (tutorialState > 0) {
-      if (facingDirection != facingDirections::Left) return;
+      if (facingDirection != facingDirections::Left) return TutorialRodRefused();
       if (!PlayerInRangeOfWater) {
         SetTextPhrasesState(240);
-        return;
+        return TutorialRodRefused();
       }
-      if (tutorialState != tutorialStates::StartTutorial3) return;
+      if (tutorialState != tutorialStates::StartTutorial3) return TutorialRodRefused();
     } else if (!PlayerInRangeOfWater) {
       SetTextPhrasesState(240);
       return;

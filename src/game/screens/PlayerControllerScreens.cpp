@@ -73,7 +73,7 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     if (AudioScript* a = audio()) a->PlayMusic();
     SetActive(referenceToCreditsBigfoot, false);
     SetActive(referenceQuitTutorialButton, false);
-    // The tutorial is set back to no step here once the tutorial exists.
+    ChangeTutorialState(tutorialStates::Nothing);
     // Two screen shapes crowd the bottom row of the title, so its outer controls move out.
     if (ratioNumber == 1) {
       SetAnchoredPosition(referenceToCreditButton, {433.4f, -290.2f});
@@ -90,16 +90,16 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
   if (guiState == guiStates::HintsScreen) {
     SetActive(HintsReference, true);
     GotoHintsPage(0);
-    // The tutorial is set back to no step here once the tutorial exists.
+    ChangeTutorialState(tutorialStates::Nothing);
   }
   if (guiState == guiStates::TutorialScreen) {
     currentTutorialSlideNumber = 0;
     SetImage(TutorialReference, tutorialSpriteArray, 0);
     FillTutorialSlide();
     SetActive(TutorialReference, true);
-    // The tutorial starts its first step here, once the tutorial exists.
+    ChangeTutorialState(tutorialStates::StartTutorial);
     SetActive(referenceQuitTutorialButton, true);
-    // The tutorial's fish are cleared here, once there are fish.
+    QuitTutorialDeleteFish();
   }
   if (guiState == guiStates::CreditsScreen) {
     SetActive(CreditsReference, true);
@@ -123,12 +123,12 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
   }
   if (guiState == guiStates::SelectMapScreen) {
     if (!completedTutorial) {
-      // A new game goes to the tutorial map instead, which itself requests Playing.
-      SwitchToLevel("Tutorial");
+      // A new game goes to the tutorial map instead, which itself requests Playing. The
+      // switch skips the double-click guard: refused, it would leave a blank screen and the
+      // tutorial marked done.
+      EnterLevel("Tutorial");
       completedTutorial = true;
-      // A map switch refused for a too-quick click would leave a blank screen; the map
-      // screen is shown instead.
-      if (guiState != guiStates::SelectMapScreen) return;
+      return;
     }
     DeactivateAllLevels();
     isWalkingOnWater = false;
@@ -210,6 +210,9 @@ void PlayerController::EscapeKeyStep() {
       HintsPageBack();
       break;
     case guiStates::Fishing:
+      // In a tutorial the rod comes out only at its step, so putting it away would strand it;
+      // the touch set-up hides its cancel controls then for the same reason.
+      if (tutorialState > 0) return;
       if (fishingState != fishingStates::WaitingToCast1 &&
           fishingState != fishingStates::WaitingToActuallyCast)
         return;

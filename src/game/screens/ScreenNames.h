@@ -53,12 +53,13 @@ inline constexpr std::array<const char*, 9> kScreenFiles{{
 }};
 inline constexpr const char* kScreenCanvasName = "UI Canvas";
 // The hub's bindings into the interface, one file per part of it, read after every screen file.
-inline constexpr std::array<const char*, 5> kHubReferenceFiles{{
+inline constexpr std::array<const char*, 6> kHubReferenceFiles{{
     "ui/hub_references.json",
     "ui/trophy_room_references.json",
     "ui/hints_references.json",
     "ui/title_references.json",
     "ui/select_map_references.json",
+    "ui/tutorial_references.json",
 }};
 inline constexpr const char* kScreenSettingsFile = "ui/settings.json";
 

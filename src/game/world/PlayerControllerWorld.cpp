@@ -132,6 +132,10 @@ void PlayerController::BigFootChance(int oneIn, const std::vector<qe::Vec2>& pla
 
 void PlayerController::SwitchToLevel(std::string switchToLevelName) {
   if (clickDelay < 10) return;
+  EnterLevel(std::move(switchToLevelName));
+}
+
+void PlayerController::EnterLevel(std::string switchToLevelName) {
   if (guiState == guiStates::SelectMapScreen) {
     PlaySFXAtPlayer("Turn Page", 0.2f);
   }
@@ -140,6 +144,10 @@ void PlayerController::SwitchToLevel(std::string switchToLevelName) {
   currentLevelNumber = 0;
   SetActive(referenceToDuckTutorialGameObject, false);
   tutorialState = tutorialStates::Nothing;
+  // Leaving a tutorial this way must not leave its hint over normal play.
+  HideTutorialOverlays();
+  SetActive(referenceQuitTutorialButton, false);
+  SetActive(referenceToSkipTutorialPanel, false);
   DeactivateAllLevels();
   SetIfLevelsUnlocked();
 
@@ -226,7 +234,7 @@ void PlayerController::SwitchToLevel(std::string switchToLevelName) {
     } else if (name == "Tutorial") {
       enter(3, FallsCreekLevel, FallsCreekWaterCollidersReference, {4.562f, 3.877f}, 3);
       SetActive(referenceToDuckTutorialGameObject, true);
-      // ChangeTutorialState(50) starts the tutorial here (the tutorial comes later).
+      ChangeTutorialState(tutorialStates::StartTutorial);
       SetActive(referenceToTutorialCurrents, false);
     }
   }

@@ -186,9 +186,7 @@ void RegisterWorldFields(qe::TypeBuilder<PlayerController>& b) {
       .field("referenceToBigFootInScene", &P::referenceToBigFootInScene)
       .field("bigFootPrefab", &P::bigFootPrefab)
       .field("bigFootCanSpawn", &P::bigFootCanSpawn)
-      .field("stalagmitePhraseSpoken", &P::stalagmitePhraseSpoken)
-      .field("referenceToDuckTutorialGameObject", &P::referenceToDuckTutorialGameObject)
-      .field("referenceToTutorialCurrents", &P::referenceToTutorialCurrents);
+      .field("stalagmitePhraseSpoken", &P::stalagmitePhraseSpoken);
   // Weather and mayfly hatch.
   b.field("weatherState", &P::weatherState)
       .field("isDownPour", &P::isDownPour)
