@@ -181,26 +181,37 @@ def shadow_frame():
     return img
 
 
+# The X, 14 x 10, foreshortened: the far arms thinner and closer together.
+X_PAINT = [
+    '.222......222.',
+    '..222....222..',
+    '...222..222...',
+    '....222222....',
+    '.....2222.....',
+    '....222222....',
+    '..2222..2222..',
+    '.2222....2222.',
+    '2222......2222',
+    '222........222',
+]
+
+
 def x_marker(glow):
-    """Red paint on the ground, foreshortened: the far arms a little closer together and
-    thinner. A dark lower edge keeps it readable on sand; the pulse frame lights its middle
-    and adds a soft glow around it."""
+    """Red paint on the ground, no outline: a darker lower edge keeps it readable on sand.
+    The pulse frame lights the crossing and adds a soft glow around it."""
     img = Img(16, 12)
-    for y in range(10):
-        t = y / 9
-        half = 4.4 + 1.6 * t
-        for arm in (-1, 1):
-            xc = 7.5 + arm * half * (1 - 2 * t)
-            for x in range(16):
-                if abs(x + 0.5 - (xc + 0.5)) <= 1.35 + 0.3 * t:
-                    img.set(x, y + 1, '2')
+    for j, r in enumerate(X_PAINT):
+        for i, ch in enumerate(r):
+            if ch != '.':
+                img.set(i + 1, j + 1, ch)
     paint = [(x, y) for y in range(12) for x in range(16) if img.get(x, y) == '2']
     for x, y in paint:
-        if img.get(x, y + 1) == '.' or img.get(x + 1, y) == '.' and img.get(x + 1, y + 1) == '.':
+        if img.get(x, y + 1) == '.':
             img.set(x, y, 'U')
     if glow:
-        for x, y in paint:
-            img.set(x, y, '2')
+        # the brighter centre of the crossing
+        for x, y in ((7, 5), (8, 5), (7, 6), (8, 6)):
+            img.set(x, y, 'i')
         ring = [(x, y) for y in range(12) for x in range(16) if img.get(x, y) == '.' and
                 any(img.get(x + dx, y + dy) not in '.:' for dx, dy in
                     ((1, 0), (-1, 0), (0, 1), (0, -1)))]
