@@ -357,7 +357,7 @@ def mouse(w, h, lit):
                 continue
             left = g.get(x - 1, y) == 'o' or g.get(x, y - 1) == 'o'
             right = g.get(x + 1, y) == 'o' or g.get(x, y + 1) == 'o'
-            if y < top and x <= mid - (1 if w % 2 == 0 else 1) + 0 and lit:
+            if y < top and x < mid and lit:
                 g.set(x, y, 'F' if not right else 'f')
                 if left:
                     g.set(x, y, 'x')
@@ -508,14 +508,14 @@ def arc_points(x0, y0, y1, bow):
 
 
 # Along the swipe's arc: rest, back (down), forward (up), back, and the release.
-SWIPE_TIPS = [(17, 17), (19, 27), (18, 8), (19, 25)]
-SWIPE_ARC = arc_points(19, 30, 5, 3)
+SWIPE_TIPS = [(21, 17), (23, 27), (22, 8), (23, 25)]
+SWIPE_ARC = arc_points(23, 29, 8, 3)
 
 
 def swipe_arc(g):
     dots(g, SWIPE_ARC, every=4)
-    arrow_head(g, 19, 2, 0, -1, wide=1)
-    arrow_head(g, 19, 33, 0, 1, wide=1)
+    arrow_head(g, 23, 2, 0, -1, wide=1)
+    arrow_head(g, 23, 34, 0, 1, wide=1)
 
 
 def swipe_frame(k, with_mouse):
@@ -524,20 +524,20 @@ def swipe_frame(k, with_mouse):
     if k < 4:
         tip = SWIPE_TIPS[k]
         if with_mouse:
-            blit(g, mouse(12, 18, True), tip[0] - 5, tip[1] - 4)
+            blit(g, mouse(14, 19, True), tip[0] - 6, tip[1] - 4)
         else:
             press_dot(g, tip[0], tip[1])
             put_hand(g, tip)
     else:
         # let go: lifted clear of the line, speed lines behind, the fly off ahead
-        tip = (23, 12)
-        motion_lines(g, [(21, 32, 6), (26, 34, 6), (31, 32, 5)])
+        tip = (27, 12)
+        motion_lines(g, [(25, 32, 6), (30, 34, 6), (35, 32, 5)])
         if with_mouse:
-            blit(g, mouse(12, 18, False), tip[0] - 5, tip[1] - 4)
+            blit(g, mouse(14, 19, False), tip[0] - 6, tip[1] - 4)
         else:
             put_hand(g, tip, lifted=True)
-        small_fly(g, 29, 1)
-        for x, y in ((27, 8), (25, 10)):
+        small_fly(g, 33, 1)
+        for x, y in ((31, 8), (29, 10)):
             g.set(x, y, 'x')
     return g
 
@@ -545,11 +545,10 @@ def swipe_frame(k, with_mouse):
 def tap_frame(k, with_mouse):
     g = Grid(32, 32)
     if with_mouse:
-        m = mouse(16, 24, k == 1)
-        blit(g, m, 8, 6)
+        m = mouse(18, 26, k == 1)
         if k == 1:
-            burst(g, 12, 10, 6)
-            blit(g, m, 8, 6)
+            burst(g, 11, 8, 6)
+        blit(g, m, 7, 4)
         return g
     cx, cy = 10, 9
     ring = Grid(32, 32)
@@ -598,7 +597,7 @@ def up_frame(k, with_mouse):
     if k > 0:
         motion_lines(g, [(x - 8, y + 6, 4 + 3 * k), (x + 12, y + 9, 3 + 3 * k)])
     if with_mouse:
-        blit(g, mouse(12, 18, True), x - 5, y - 2)
+        blit(g, mouse(14, 19, True), x - 6, y - 2)
     else:
         press_dot(g, x, y)
         put_hand(g, (x, y))
