@@ -766,10 +766,16 @@ def tension_band():
         g.set(14, y, 'f')
     for x in range(2, 15):
         g.set(x, 46, 'f')
-    # pointed notches on both sides at the middle, aimed at the band
-    for j in range(4):
-        g.set(2, 21 + j, 'o')
-        g.set(13, 21 + j, 'o')
+    # a tooth on each side at the middle, aimed at the band
+    for y, depth in ((22, 1), (23, 2), (24, 2), (25, 1)):
+        for d in range(depth):
+            g.set(4 + d, y, 'F')
+            g.set(11 - d, y, 'F')
+        g.set(4 + depth, y, 'o')
+        g.set(11 - depth, y, 'o')
+    for x in (4, 11):
+        g.set(x, 21, 'o')
+        g.set(x, 26, 'o')
     return g
 
 
