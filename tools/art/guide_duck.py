@@ -164,10 +164,8 @@ def swim_frame(k, calm=False):
     for x in range(W):
         img.set(x, 18, '.')
         img.set(x, 19, '.')
+    # no outline along the waterline: the body goes on under the surface
     img.outline(skip_bottom=True)
-    for x in range(W):
-        if img.get(x, 17) == 'o' and img.get(x, 16) == '.':
-            pass
     water_line(img, k, calm)
     return img
 
@@ -358,26 +356,24 @@ def mouse(w, h, lit):
             left = g.get(x - 1, y) == 'o' or g.get(x, y - 1) == 'o'
             right = g.get(x + 1, y) == 'o' or g.get(x, y + 1) == 'o'
             if y < top and x < mid and lit:
-                g.set(x, y, 'F' if not right else 'f')
-                if left:
-                    g.set(x, y, 'x')
+                g.set(x, y, 'x' if left else ('f' if right else 'F'))
             elif left:
                 g.set(x, y, 'e')
             elif right:
                 g.set(x, y, 'A')
     # the seams between the buttons and the body, and the wheel
+    seam = (mid, mid + 1) if w % 2 == 0 else (mid,)
     for y in range(1, top):
-        g.set(mid, y, 'o') if g.get(mid, y) != '.' else None
-        if w % 2 == 0:
-            g.set(mid + 1, y, 'o') if g.get(mid + 1, y) != '.' else None
+        for x in seam:
+            if g.get(x, y) != '.':
+                g.set(x, y, 'o')
     for x in range(1, w - 1):
-        if g.get(x, top) not in ('.', 'o') or g.get(x, top) == 'o':
-            if g.get(x, top) != '.':
-                g.set(x, top, 'o')
+        if g.get(x, top) != '.':
+            g.set(x, top, 'o')
     wy = max(2, top // 2 - 1)
     g.set(mid, wy, 'k')
     g.set(mid, wy + 1, 'K')
-    if w % 2 == 0:
+    if len(seam) == 2:
         g.set(mid + 1, wy, 'k')
         g.set(mid + 1, wy + 1, 'k')
     return g
