@@ -289,3 +289,29 @@ find Player
   EXPECT_EQ(json::parse(run.lines[2])["opened"], json::array()) << "only what is new";
   EXPECT_EQ(run.lines[3], "quit: the game closed itself at line 7") << "nothing runs after it";
 }
+
+// Once the tutorial has begun, the guide duck is reachable like the fish: counted, its fields
+// and picture lists read, its methods called; a bare name it shares with the hub still means
+// the hub's.
+TEST(ConsoleGame, TheGuideDuckIsRegisteredWithItsFieldsListsAndMethods) {
+  ScriptRun run = RunScript(R"(step 3
+click "Accept Button"
+step 100
+click "Start Button"
+step 3
+count TutorialDuckAI
+get TutorialDuckAI#0.movementSpeed
+get TutorialDuckAI#0.duckIconSprites
+call TutorialDuckAI#0.Remark "嘎！"
+get TutorialDuckAI#0.remarkText
+set TutorialDuckAI#0.facingDirection 3
+get facingDirection
+)");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 5u) << run.errors;
+  EXPECT_EQ(run.lines[0], "count=1");
+  EXPECT_EQ(run.lines[1], "TutorialDuckAI#0.movementSpeed=4");
+  EXPECT_NE(run.lines[2].find("art/ui/tutorial.pxl#duck_portrait_5"), std::string::npos);
+  EXPECT_EQ(run.lines[3], "TutorialDuckAI#0.remarkText=\"嘎！\"");
+  EXPECT_NE(run.lines[4], "facingDirection=3") << "the angler's, not the duck's";
+}

@@ -229,13 +229,15 @@ TEST_F(Screens, ScreenSpecificEntrySteps) {
   EXPECT_EQ(hub->currentLevelNumber, 3);
   EXPECT_EQ(ShownPanels(), (std::vector<int>{8, 11, 12, 13}));
 
-  // When the tutorial map refuses a too-quick click, the map screen is shown, not nothing.
+  // A new game's first map is not subject to the double-click guard: a quick click still
+  // starts the tutorial rather than leaving a blank screen with the tutorial marked done.
   hub->completedTutorial = false;
   hub->clickDelay = 3;
   hub->ChangeGUIState(gs::SelectMapScreen);
   EXPECT_TRUE(hub->completedTutorial);
-  EXPECT_EQ(hub->guiState, gs::SelectMapScreen);
-  EXPECT_EQ(ShownPanels(), std::vector<int>{4});
+  EXPECT_EQ(hub->guiState, gs::Playing);
+  EXPECT_EQ(hub->currentLevelNumber, 3);
+  EXPECT_EQ(hub->tutorialState, 50);
   hub->clickDelay = 100;
 
   // The keep and release buttons are for catches outside the tutorial only.

@@ -151,7 +151,7 @@ TEST(WorldMapsTest, TutorialEntryUsesFallsCreekAtTheShoreWithTheDuckAndNoCurrent
   EXPECT_FLOAT_EQ(p.y, 3.877f);
   EXPECT_TRUE(w.Active("Tutorial Duck"));
   EXPECT_FALSE(w.Active("Tutorial Currents"));
-  EXPECT_EQ(w.hub->tutorialState, 0);  // the tutorial's own start comes with it
+  EXPECT_EQ(w.hub->tutorialState, 50);  // the tutorial's first step
 
   // Falls Creek by its name brings the currents back and sends the duck away.
   w.hub->exp = 10;
