@@ -79,7 +79,7 @@ def gesture(name, clip, r):
                       {"type": "Animator", "controller": f"art/ui/tutorial_{clip}.controller.json"}])
 
 
-def label(name, t, r, size=16):
+def label(name, t, r, size=20):
     return obj(name, [r, text(t, size)])
 
 
@@ -109,10 +109,11 @@ def quit_button():
 
 
 def speech_panel():
-    # Low on the screen and a little right of the middle: clear of the angler in the middle,
-    # the joystick at the bottom left (on 4:3 too) and the rod button at the bottom right.
+    # High on the screen under the quit button, a little right of the middle: on the
+    # tutorial's shore the angler stands low on the screen, the duck swims out to the left,
+    # and the HUD's controls keep to the corners (on 4:3 too).
     return obj("Tutorial Duck Phrases", [
-        rect((0.5, 0), (0.5, 0), (40, 112), (500, 108)),
+        rect((0.5, 1), (0.5, 1), (90, -70), (460, 108)),
         image("art/ui/frames.pxl#panel", pixel=False, border=16, raycast=True),
         {"type": "UIButton", "onClick": ["SkipTutorialDuckText()"]}, HOVER], [
         obj("Tutorial Duck Portrait Frame", [rect((0, 0.5), (0, 0.5), (12, 0), (80, 80)),
@@ -121,7 +122,7 @@ def speech_panel():
                                        image(SHEET + "duck_portrait_0")]),
         obj("Tutorial Duck Name", [rect((0, 1), (0, 1), (104, -8), (200, 20)),
                                    text("向导鸭", 16, WOOD, "left", shadow=False)]),
-        obj("Tutorial Duck Phrases Text", [rect((0, 0), (0, 0), (104, 10), (382, 68)),
+        obj("Tutorial Duck Phrases Text", [rect((0, 0), (0, 0), (104, 10), (342, 68)),
                                            text("", 16, INK, "left", shadow=False) |
                                            {"verticalAlignment": "top"}]),
     ], active=False, comment="The guide duck's speech panel; a tap shows the whole text at once.")
@@ -141,61 +142,62 @@ def skip_panel():
 
 
 def overlays():
+    # Gestures are drawn at three times their pixels on a 720-line screen (2.5 units each).
     bl, br, mid, left = (0, 0), (1, 0), (0.5, 0.5), (0, 0.5)
     return [
         overlay("Mobile Movement Overlay", [
-            gesture("Mobile Movement Joystick", "joystick", rect(bl, mid, (105, 105), (96, 96))),
-            label("Mobile Movement Label", "拖动摇杆，走到X上", rect(bl, (0.5, 0), (105, 196), (220, 28))),
+            gesture("Mobile Movement Joystick", "joystick", rect(bl, mid, (105, 105), (120, 120))),
+            label("Mobile Movement Label", "拖动摇杆，走到X上", rect(bl, (0, 0), (20, 208), (300, 32))),
         ], "Over the joystick: a thumb pushing it towards the water."),
         overlay("PC Movement Overlay", [
-            obj("PC Movement Overlay Backdrop", [rect(bl, bl, (20, 66), (230, 112)),
+            obj("PC Movement Overlay Backdrop", [rect(bl, bl, (20, 66), (276, 150)),
                                                  image("art/ui/frames.pxl#dim", pixel=False, border=8)]),
-            obj("Overlay WASD Image", [rect(bl, bl, (32, 74), (96, 64)), image(SHEET + "keys_wasd_0")]),
-            obj("Overlay Arrows Image", [rect(bl, bl, (142, 74), (96, 64)), image(SHEET + "keys_arrows_0")]),
-            label("PC Movement Overlay Label", "走到X上，面朝水面", rect(bl, bl, (30, 142), (210, 28))),
+            obj("Overlay WASD Image", [rect(bl, bl, (28, 72), (120, 80)), image(SHEET + "keys_wasd_0")]),
+            obj("Overlay Arrows Image", [rect(bl, bl, (168, 72), (120, 80)), image(SHEET + "keys_arrows_0")]),
+            label("PC Movement Overlay Label", "走到X上，面朝水面", rect(bl, bl, (28, 170), (260, 36))),
         ], "Above the movement hint: the two sets of keys, pressed in turn by the duck."),
         overlay("Tap Rod Overlay", [
-            gesture("Tap Rod Pointer", "pointer_down", rect(br, (0.5, 0), (-58, 108), (32, 32))),
-            gesture("Tap Rod Finger Touch", "tap", rect(br, mid, (-40, 50), (64, 64))),
-            gesture("Tap Rod Mouse Mouse", "click", rect(br, mid, (-40, 50), (64, 64))),
-            label("Tap Rod Label", "点鱼竿开始钓鱼", rect(br, (0.5, 0), (-58, 142), (200, 28))),
-            gesture("Tap Rod Space Mouse", "space", rect(br, (1, 0), (-180, 104), (96, 32))),
-            label("Tap Rod Space Label Mouse", "或按空格键", rect(br, (1, 0), (-168, 136), (120, 24)), 14),
+            gesture("Tap Rod Pointer", "pointer_down", rect(br, (0.5, 0), (-58, 104), (40, 40))),
+            gesture("Tap Rod Finger Touch", "tap", rect(br, mid, (-36, 46), (80, 80))),
+            gesture("Tap Rod Mouse Mouse", "click", rect(br, mid, (-36, 46), (80, 80))),
+            label("Tap Rod Label", "点鱼竿开始钓鱼", rect(br, (1, 0), (-14, 214), (300, 32))),
+            gesture("Tap Rod Space Mouse", "space", rect(br, (1, 0), (-124, 100), (120, 40))),
+            label("Tap Rod Space Label Mouse", "或按空格键", rect(br, (1, 0), (-124, 140), (200, 32))),
         ], "At the rod button: a finger (or the mouse, or the space bar) pressing it."),
         overlay("Aim Cast Overlay", [
-            gesture("Aim Cast Drag Touch", "drag", rect(mid, mid, (-150, 70), (96, 64))),
-            gesture("Aim Cast Drag Mouse", "mouse_drag", rect(mid, mid, (-150, 70), (96, 64))),
-            label("Aim Cast Label", "拖动虚线选方向", rect(mid, mid, (-150, 118), (200, 28))),
-            gesture("Aim Cast Confirm Pointer", "pointer_down", rect(br, (0.5, 0), (-195, 286), (32, 32))),
+            gesture("Aim Cast Drag Touch", "drag", rect(mid, mid, (-170, 80), (120, 80))),
+            gesture("Aim Cast Drag Mouse", "mouse_drag", rect(mid, mid, (-170, 80), (120, 80))),
+            label("Aim Cast Label", "拖动虚线选方向", rect(mid, mid, (-170, 140), (300, 32))),
+            gesture("Aim Cast Confirm Pointer", "pointer_down", rect(br, (0.5, 0), (-195, 286), (40, 40))),
         ], "Beside the angler over the dotted aiming line, and over the button that confirms it."),
         overlay("Swipe To Cast Overlay", [
-            obj("Swipe To Cast Gesture", [rect(mid, mid, (-170, 10), (96, 96)), image(SHEET + "swipe_0")]),
-            label("Swipe To Cast Label", "来回摆动蓄力，朝水面松开", rect(mid, mid, (-170, 74), (260, 28))),
+            obj("Swipe To Cast Gesture", [rect(mid, mid, (-190, 0), (120, 120)), image(SHEET + "swipe_0")]),
+            label("Swipe To Cast Label", "来回摆动蓄力，朝水面松开", rect(mid, mid, (-190, 80), (340, 32))),
         ], "The casting stroke, animated by the duck."),
         overlay("Swipe Up Overlay", [
-            gesture("Swipe Up Finger Touch", "up", rect(mid, mid, (-170, 0), (64, 96))),
-            gesture("Swipe Up Mouse Mouse", "mouse_up", rect(mid, mid, (-170, 0), (64, 96))),
-            label("Swipe Up Label", "鱼一咬钩就向上划", rect(mid, mid, (-170, 66), (220, 28))),
+            gesture("Swipe Up Finger Touch", "up", rect(mid, mid, (-190, 0), (80, 120))),
+            gesture("Swipe Up Mouse Mouse", "mouse_up", rect(mid, mid, (-190, 0), (80, 120))),
+            label("Swipe Up Label", "鱼一咬钩就向上划", rect(mid, mid, (-190, 80), (300, 32))),
         ], "The stroke that hooks a fish."),
         overlay("Reel In Overlay", [
-            gesture("Reel In Finger", "tap", rect(mid, mid, (170, 0), (64, 64))),
-            label("Reel In Label", "等鱼咬钩……\n钩住以后按住屏幕收线", rect(mid, mid, (170, 64), (240, 48))),
+            gesture("Reel In Finger", "tap", rect(mid, mid, (190, 10), (80, 80))),
+            label("Reel In Label", "等鱼咬钩……\n钩住以后按住屏幕收线", rect(mid, mid, (190, 84), (340, 64))),
         ], "While the fly waits on the water (touch)."),
         overlay("Reel In Overlay PC", [
-            gesture("Reel In Mouse", "click", rect(mid, mid, (170, 0), (64, 64))),
-            label("Reel In Label PC", "等鱼咬钩……\n钩住以后按住鼠标收线", rect(mid, mid, (170, 64), (240, 48))),
+            gesture("Reel In Mouse", "click", rect(mid, mid, (190, 10), (80, 80))),
+            label("Reel In Label PC", "等鱼咬钩……\n钩住以后按住鼠标收线", rect(mid, mid, (190, 84), (340, 64))),
         ], "While the fly waits on the water (keyboard and mouse)."),
         overlay("Tension Zones", [
             obj("Tension Zones Band", [rect(left, mid, (44, 36), (32, 96)), image(SHEET + "tension_band")]),
-            gesture("Tension Zones Arrows", "tension", rect(left, mid, (44, 106), (32, 32))),
-            gesture("Tension Zones Finger", "tap", rect(left, left, (80, -4), (64, 64))),
-            label("Tension Zones Label", "按住收线，松开放线\n让标记停在绿色区域", rect(left, left, (80, 76), (230, 48))),
+            gesture("Tension Zones Arrows", "tension", rect(left, mid, (44, 110), (40, 40))),
+            gesture("Tension Zones Finger", "tap", rect(left, left, (84, -4), (80, 80))),
+            label("Tension Zones Label", "按住收线，松开放线\n让标记停在绿色区域", rect(left, left, (84, 84), (320, 64))),
         ], "Beside the tension gauge: keep its marker in the green (touch)."),
         overlay("Tension Zones PC", [
             obj("Tension Zones PC Band", [rect(left, mid, (44, 36), (32, 96)), image(SHEET + "tension_band")]),
-            gesture("Tension Zones PC Arrows", "tension", rect(left, mid, (44, 106), (32, 32))),
-            gesture("Tension Zones PC Mouse", "click", rect(left, left, (80, -4), (64, 64))),
-            label("Tension Zones PC Label", "按住鼠标收线，松开放线\n让标记停在绿色区域", rect(left, left, (80, 76), (250, 48))),
+            gesture("Tension Zones PC Arrows", "tension", rect(left, mid, (44, 110), (40, 40))),
+            gesture("Tension Zones PC Mouse", "click", rect(left, left, (84, -4), (80, 80))),
+            label("Tension Zones PC Label", "按住鼠标收线，松开放线\n让标记停在绿色区域", rect(left, left, (84, 84), (360, 64))),
         ], "Beside the tension gauge: keep its marker in the green (keyboard and mouse)."),
     ]
 

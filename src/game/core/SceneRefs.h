@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
@@ -39,6 +40,11 @@ inline void SetChildImage(const qe::ObjectRef& parent, int child,
 inline void SetImageEnabled(const qe::ObjectRef& r, bool enabled) {
   if (qe::GameObject* g = r.get())
     if (auto* img = g->GetComponent<qe::UIImage>()) img->SetEnabled(enabled);
+}
+
+inline void SetAnchoredPosition(const qe::ObjectRef& r, qe::Vec2 p) {
+  if (qe::GameObject* g = r.get())
+    if (auto* rt = g->GetComponent<qe::RectTransform>()) rt->anchoredPosition = p;
 }
 
 inline void SetText(const qe::ObjectRef& r, const std::string& text) {

@@ -19,15 +19,6 @@
 
 namespace game {
 
-namespace {
-
-void SetAnchoredPosition(const qe::ObjectRef& r, qe::Vec2 p) {
-  if (qe::GameObject* g = r.get())
-    if (auto* rt = g->GetComponent<qe::RectTransform>()) rt->anchoredPosition = p;
-}
-
-}  // namespace
-
 bool PlayerController::AcceptsGUIState(int changeToGUIState) const {
   // Nothing but the title works until the player has accepted the agreement.
   if (!agreedToPrivacyPolicyAndTermsOfService && changeToGUIState != guiStates::TitleScreen)

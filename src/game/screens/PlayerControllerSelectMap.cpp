@@ -20,11 +20,6 @@ constexpr int kOutdoorMaps = 7;
 constexpr int kBGFrameSteps = 9;
 constexpr int kBGFrames = 4;
 
-void SetAnchoredPosition(const qe::ObjectRef& r, qe::Vec2 p) {
-  if (qe::GameObject* g = r.get())
-    if (auto* rt = g->GetComponent<qe::RectTransform>()) rt->anchoredPosition = p;
-}
-
 std::string TextOf(const qe::ObjectRef& r) {
   if (qe::GameObject* g = r.get())
     if (auto* t = g->GetComponent<qe::UIText>()) return t->text;

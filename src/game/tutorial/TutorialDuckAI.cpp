@@ -27,6 +27,9 @@ constexpr float kWaterEdge = 4.146f;        // where its walk becomes a swim
 // The X the angler stands on, and the aim that points at the water.
 constexpr float kMarkLeft = 4.02f, kMarkRight = 4.22f, kMarkBottom = 3.764f, kMarkTop = 4.064f;
 
+constexpr qe::Vec2 kPanelAtTop{90, -70};
+constexpr qe::Vec2 kPanelUnderTheCard{0, -456};
+
 bool IsUtf8Continuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
 }
@@ -92,6 +95,11 @@ const std::string& TutorialDuckAI::Text(const PlayerController& hub, int n) cons
 
 void TutorialDuckAI::ShowPanel(PlayerController& hub, bool on) {
   SetActive(hub.referenceToTutorial_DuckPhrases, on);
+  // Under the catch card while it shows (its keep and release buttons are hidden in the
+  // tutorial), at the top of the screen otherwise.
+  SetAnchoredPosition(
+      hub.referenceToTutorial_DuckPhrases,
+      hub.guiState == guiStates::CaughtFishScreen ? kPanelUnderTheCard : kPanelAtTop);
 }
 
 void TutorialDuckAI::Talk(PlayerController& hub, const std::string& text) {
