@@ -275,8 +275,14 @@ def slides_panel():
     sheet[3]["components"][0]["pivot"] = [0, 0]
     sheet[4]["components"][0]["pivot"] = [1, 0]
     sheet += [
-        obj("Tutorial Keys Hint", rect((0.5, 0), pos=(0, 30), size=(300, 30)),
+        obj("Tutorial Keys Hint", rect((0.5, 0), pos=(196, 32), size=(120, 24)),
             text("← → 翻页", 16, WOOD)),
+        # The lesson itself, with the guide duck on the shore.
+        obj("Tutorial Practice Button", rect((0.5, 0), pos=(0, 18), size=(250, 52)),
+            image("art/ui/frames.pxl#button_green", border=[12, 12, 12, 12]),
+            {"type": "UIButton", "onClick": ['SwitchToLevel("Tutorial")']}, HOVER,
+            children=[obj("Tutorial Practice Button Label", rect(pos=(0, 3), size=(230, 40)),
+                          text("去水边实地练习", 20, PAPER, effect="shadow", effectColor=INK))]),
         header("Tutorial Slides Sheet", "教程"),
         close("Tutorial Slides", "ChangeGUIState(10)"),
     ]
