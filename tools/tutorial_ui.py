@@ -113,7 +113,7 @@ def speech_panel():
     # tutorial's shore the angler stands low on the screen, the duck swims out to the left,
     # and the HUD's controls keep to the corners (on 4:3 too).
     return obj("Tutorial Duck Phrases", [
-        rect((0.5, 1), (0.5, 1), (90, -70), (460, 108)),
+        rect((0.5, 1), (0.5, 1), (90, -70), (460, 136)),
         image("art/ui/frames.pxl#panel", pixel=False, border=16, raycast=True),
         {"type": "UIButton", "onClick": ["SkipTutorialDuckText()"]}, HOVER], [
         obj("Tutorial Duck Portrait Frame", [rect((0, 0.5), (0, 0.5), (12, 0), (80, 80)),
@@ -122,7 +122,8 @@ def speech_panel():
                                        image(SHEET + "duck_portrait_0")]),
         obj("Tutorial Duck Name", [rect((0, 1), (0, 1), (104, -8), (200, 20)),
                                    text("向导鸭", 16, WOOD, "left", shadow=False)]),
-        obj("Tutorial Duck Phrases Text", [rect((0, 0), (0, 0), (104, 10), (342, 68)),
+        # Four lines on the smallest phone screens, where the font cannot shrink with the rest.
+        obj("Tutorial Duck Phrases Text", [rect((0, 0), (0, 0), (104, 10), (342, 96)),
                                            text("", 16, INK, "left", shadow=False) |
                                            {"verticalAlignment": "top"}]),
     ], active=False, comment="The guide duck's speech panel; a tap shows the whole text at once.")
