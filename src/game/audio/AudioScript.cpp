@@ -67,6 +67,8 @@ constexpr NamedGroup kSoundNames[] = {
     {"Fly Thud", 46},
     {"Hook Thrown", 47},
     {"Fish Netted", 48},
+    // A bird flock taking off.
+    {"Wings Take Off", 49},
 };
 
 struct RandomName {

@@ -17,6 +17,7 @@
 #include "game/fishing/FishingComponents.h"
 #include "game/screens/ScreensSetup.h"
 #include "game/tutorial/TutorialSetup.h"
+#include "game/wildlife/WildlifeComponents.h"
 #include "game/world/WorldComponents.h"
 #include "game/world/WorldSetup.h"
 
@@ -57,6 +58,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
   RegisterAudioComponents();
   RegisterFishingComponents();
   RegisterTutorialComponents();
+  RegisterWildlifeComponents();
   layers::ApplyCollisionMatrix(engine.physics());
 
   try {
@@ -81,6 +83,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
     if (!hub->ResolvePendingReferences(error)) return false;
     engine.registry().Register(hub->baseRef(), &PlayerControllerType());
     RegisterTutorialDuck(engine);
+    RegisterWildlife(engine);
   } catch (const qe::AssetError& e) {
     return fail(e.what());
   }

@@ -17,6 +17,7 @@ void ApplyCollisionMatrix(qe::PhysicsWorld& physics) {
   physics.SetLayerCollision(ScareZones, Fish, true);
   physics.SetLayerCollision(ScareZones, AnglerScare, true);
   physics.SetLayerCollision(Snags, Fly, true);
+  physics.SetLayerCollision(Wildlife, Land, true);
 }
 
 }  // namespace game::layers

@@ -21,6 +21,7 @@ constexpr int FishShore = 17;    // the water's edge, solid to fish only
 constexpr int ScareZones = 18;   // "Fish Spooked Radius" zones of fish and animals
 constexpr int AnglerScare = 19;  // the angler's zone that scares what it walks past
 constexpr int Snags = 20;        // sunken logs and weed beds that catch the fly
+constexpr int Wildlife = 21;     // the bodies of animals that bounce off the land's colliders
 
 // Sets the whole 32 x 32 matrix: only the pairs above meet.
 void ApplyCollisionMatrix(qe::PhysicsWorld& physics);

@@ -7,6 +7,7 @@
 #include "game/core/PlayerController.h"
 #include "game/fish/LiveFish.h"
 #include "game/fish/StrikeScore.h"
+#include "game/wildlife/BirdFlockAI.h"
 
 namespace game {
 
@@ -143,9 +144,15 @@ void PlayerSpookFish::OnTriggerStay2D(qe::Collider2D& other) {
     hub->DoSaveGlobalGameInformation("0");
     return;
   }
-  if (Contains(name, "Beaver") || Contains(name, "Squirrel") || Contains(name, "BirdFlock") ||
-      Contains(name, "Elk") || Contains(name, "Mallard Duck"))
-    return;  // wildlife reacts through its own components, which come with the wildlife
+  if (Contains(name, "BirdFlock")) {
+    // Only a flock's own component takes the scare; a look-alike name alone does nothing.
+    if (auto* flock = owner->GetComponent<BirdFlockAI>())
+      flock->Scare(angler - owner->transform().position().xy());
+    return;
+  }
+  if (Contains(name, "Beaver") || Contains(name, "Squirrel") || Contains(name, "Elk") ||
+      Contains(name, "Mallard Duck"))
+    return;  // the larger animals react through their own components, which come later
   LiveFish* fish = owner->GetComponent<LiveFish>();
   if (!fish || fish->aiState == aiStates::Spooked) return;  // only a real fish darts off
   fish->ChangeAIState(aiStates::Spooked);

@@ -1,0 +1,195 @@
+// Bird flocks and butterflies on the real maps: settling only on dry ground, the push back in
+// at the map's edge, the butterfly's veering states, the angler putting a flock up, and every
+// map stepping with its wildlife without a NaN.
+#include <gtest/gtest.h>
+
+#include "GameTestSupport.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/core/PlayerController.h"
+#include "game/wildlife/BirdFlockAI.h"
+#include "game/wildlife/ButterflyAI.h"
+
+namespace {
+
+using game::BirdFlockAI;
+using game::ButterflyAI;
+
+// Redrock Canyon entered, with its two flocks and two butterflies awake.
+struct Canyon : gametest::BuiltGame {
+  BirdFlockAI* flock = nullptr;
+  ButterflyAI* butterfly = nullptr;
+  explicit Canyon(uint64_t seed = 5) : BuiltGame(seed) {
+    hub->completedTutorial = true;
+    hub->exp = 1000;
+    hub->clickDelay = 100;
+    hub->SwitchToLevel("Redrock Canyon");
+    engine->StepOnce();
+    qe::GameObject* npcs = engine->scene().Find("Redrock Canyon Level")->GetChild(0).get();
+    for (const qe::ObjectRef& c : hub->RedrockCanyonLevel->children())
+      if (c->name() == "NPCs In Scene") npcs = c.get();
+    for (const qe::ObjectRef& c : npcs->children()) {
+      if (!flock) flock = c->GetComponent<BirdFlockAI>();
+      if (!butterfly) butterfly = c->GetComponent<ButterflyAI>();
+    }
+  }
+  void Place(qe::GameObject& g, qe::Vec2 p) {
+    if (auto* b = g.GetComponent<qe::Rigidbody2D>()) b->SetPosition(p);
+    g.transform().setPosition({p.x, p.y, 0});
+  }
+};
+
+TEST(Wildlife, AFlockSettlesOnlyWhereNoWaterIsNear) {
+  Canyon c;
+  ASSERT_TRUE(c.flock && c.butterfly);
+  struct Case {
+    qe::Vec2 at;
+    bool water;
+  };
+  // Sampled from the map itself, so the case follows its water.
+  qe::Vec2 dry{-1, -1}, wet{-1, -1};
+  for (float y = 0.3f; y < 4.5f && (dry.x < 0 || wet.x < 0); y += 0.1f)
+    for (float x = 0.3f; x < 6.1f; x += 0.1f) {
+      bool any = false, all = true;
+      for (qe::Vec2 d : {qe::Vec2{0, 0}, {0.2f, 0}, {-0.2f, 0}, {0, 0.2f}, {0, -0.2f}}) {
+        const bool w = c.hub->CheckIfPositionV2HasWater({x + d.x, y + d.y}, 0.05f);
+        any = any || w;
+        all = all && w;
+      }
+      if (!any && dry.x < 0) dry = {x, y};
+      if (all && wet.x < 0) wet = {x, y};
+    }
+  ASSERT_GE(dry.x, 0);
+  ASSERT_GE(wet.x, 0);
+  for (const Case& k : {Case{dry, false}, Case{wet, true}}) {
+    int settled = 0;
+    for (int i = 0; i < 200; ++i) {
+      c.flock->movingType = 0;
+      c.Place(c.flock->gameObject(), k.at);
+      c.flock->aiStateCounter = c.flock->aiStateCounterLength + 1;  // a new pattern now
+      c.flock->FixedUpdate();
+      settled += c.flock->movingType == 5;
+    }
+    if (k.water)
+      EXPECT_EQ(settled, 0) << "over water a flock never settles";
+    else
+      EXPECT_TRUE(settled > 60 && settled < 140) << settled << " of 200, about one in two";
+  }
+}
+
+TEST(Wildlife, OutsideTheMapTheyArePushedBackAtMostOnceEvery101Steps) {
+  Canyon c;
+  c.flock->aiStateCounterLength = 1 << 20;  // no new pattern: it keeps flying, never settles
+  for (qe::GameObject* g : {&c.flock->gameObject(), &c.butterfly->gameObject()}) {
+    c.flock->movingType = 0;
+    c.flock->counterJustHitBoundary = 0;
+    c.butterfly->counterJustHitBoundary = 0;
+    c.Place(*g, {-1.0f, 2.0f});
+    int pushes = 0;
+    float last = -1.0f;
+    for (int i = 0; i < 303; ++i) {
+      g->GetComponent<qe::Rigidbody2D>()->SetVelocity({0, 0});
+      if (auto* f = g->GetComponent<BirdFlockAI>()) f->FixedUpdate();
+      if (auto* b = g->GetComponent<ButterflyAI>()) b->FixedUpdate();
+      const float x = g->transform().position().x;
+      if (x - last > 0.1f) {
+        EXPECT_NEAR(x - last, 0.2f, 0.02f) << g->name();
+        ++pushes;
+      }
+      last = x;
+      g->GetComponent<qe::Rigidbody2D>()->SetVelocity({0, 0});
+      c.Place(*g, {last, 2.0f});
+    }
+    EXPECT_EQ(pushes, 3) << g->name() << ": once each 101 steps";
+  }
+}
+
+TEST(Wildlife, AButterflysFirstStateLastsThreeHundredStepsAndLaterOnesVary) {
+  Canyon c;
+  ButterflyAI& b = *c.butterfly;
+  b.aiStateCounter = 0;
+  b.aiStateCounterLength = 300;
+  int changes = 0, first = -1;
+  for (int i = 1; i <= 8000; ++i) {
+    b.FixedUpdate();
+    if (b.aiStateCounter == 0) {
+      if (first < 0) first = i;
+      ++changes;
+      EXPECT_GE(b.aiStateCounterLength, 300);
+      EXPECT_LE(b.aiStateCounterLength, 1349);
+    }
+    EXPECT_GE(b.movingDirectionAngle, 0);
+    EXPECT_LT(b.movingDirectionAngle, 360) << "the course stays wrapped";
+  }
+  EXPECT_EQ(first, 301);
+  EXPECT_GT(changes, 4);
+}
+
+TEST(Wildlife, TheAnglerPutsAFlockUpAndItHeadsAwayFast) {
+  Canyon c;
+  BirdFlockAI& f = *c.flock;
+  f.movingType = 5;
+  f.spooked = false;
+  f.gameObject().transform().setRotation(33);
+  f.Scare({0, 0});  // the angler right on the flock: no direction to flee in
+  EXPECT_FLOAT_EQ(f.gameObject().transform().rotation(), 33) << "it keeps its heading, no NaN";
+  EXPECT_TRUE(f.spooked);
+  EXPECT_EQ(f.movingType, 0);
+
+  f.spooked = false;
+  f.Scare({0, -1});  // the angler below: the flock heads up, away from it
+  f.FixedUpdate();
+  const qe::Vec2 v = f.gameObject().GetComponent<qe::Rigidbody2D>()->velocity();
+  EXPECT_GT(v.y, 0);
+  EXPECT_NEAR(std::hypot(v.x, v.y), f.movementSpeed * qe::Time::kFixedDeltaTime * 10, 1e-4f);
+  // Settled again while the scare timer still runs, it stays put.
+  f.movingType = 5;
+  f.FixedUpdate();
+  EXPECT_TRUE(f.spooked);
+  EXPECT_EQ(f.gameObject().GetComponent<qe::Rigidbody2D>()->velocity().x, 0);
+  EXPECT_EQ(f.gameObject().GetComponent<qe::Rigidbody2D>()->velocity().y, 0);
+  for (int i = 0; i < 151; ++i) f.FixedUpdate();
+  EXPECT_FALSE(f.spooked) << "the scare wears off after 150 steps";
+}
+
+// A walk past puts the flock up through the angler's own scare zone.
+TEST(Wildlife, WalkingIntoASettledFlockPutsItUp) {
+  Canyon c;
+  BirdFlockAI& f = *c.flock;
+  f.movingType = 5;
+  const qe::Vec2 at = f.gameObject().transform().position().xy();
+  c.hub->rb->SetPosition({at.x + 0.25f, at.y});
+  c.engine->input().KeyEvent(qe::Key::A, true);  // walking towards it
+  for (int i = 0; i < 20 && !f.spooked; ++i) c.engine->StepOnce();
+  c.engine->input().KeyEvent(qe::Key::A, false);
+  EXPECT_TRUE(f.spooked);
+  EXPECT_EQ(f.movingType, 0);
+}
+
+TEST(Wildlife, EveryMapStepsWithItsWildlifeWithoutANaN) {
+  gametest::BuiltGame g(9);
+  g.hub->completedTutorial = true;
+  g.hub->exp = 1000;
+  g.hub->owned_WinterCoat = true;
+  for (const char* map : {"Forest Pond", "Pine Creek", "Beaver Pond", "Falls Creek", "Rocky Canyon",
+                          "Redrock Canyon", "Alpine Lake"}) {
+    g.hub->clickDelay = 100;
+    g.hub->SwitchToLevel(map);
+    for (int i = 0; i < 900; ++i) g.engine->StepOnce();
+    g.engine->scene().ForEachObject([&](qe::GameObject& o) {
+      if (!o.activeInHierarchy()) return;
+      if (!o.GetComponent<BirdFlockAI>() && !o.GetComponent<ButterflyAI>()) return;
+      const qe::Vec3 p = o.transform().position();
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << map << " " << o.name();
+      EXPECT_TRUE(p.x > -1 && p.x < 7.4f && p.y > -1 && p.y < 5.8f) << map << " " << o.name();
+      EXPECT_TRUE(std::isfinite(o.transform().rotation())) << map << " " << o.name();
+    });
+  }
+}
+
+}  // namespace
