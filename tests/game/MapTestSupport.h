@@ -33,6 +33,9 @@
 #include "game/core/WalkingOnWater.h"
 #include "game/fish/FishComponents.h"
 #include "game/fishing/FishingComponents.h"
+#include "game/presentation/PositionRendererSorter.h"
+#include "game/presentation/PresentationComponents.h"
+#include "game/wildlife/WildlifeComponents.h"
 #include "game/world/InfoPopup.h"
 #include "game/world/WorldComponents.h"
 
@@ -68,6 +71,8 @@ inline void RegisterMapLoaders() {
   game::RegisterWorldComponents();
   game::RegisterFishComponents();
   game::RegisterFishingComponents();
+  game::RegisterPresentationComponents();
+  game::RegisterWildlifeComponents();
 }
 
 inline void Walk(qe::GameObject& g, const std::function<void(qe::GameObject&)>& visit) {
@@ -142,12 +147,13 @@ inline std::multiset<int> RemarkCodes(qe::GameObject& level) {
 }
 
 // Props are drawn by height: higher on the map is further away and drawn first. `skip`
-// names the props exempt from it.
+// names the props exempt from it; what moves keeps its own order every frame instead.
 inline void CheckPropOrder(qe::GameObject& level,
                            const std::function<bool(qe::GameObject&)>& skip = {}) {
   Walk(level, [&](qe::GameObject& g) {
     auto* sr = g.GetComponent<qe::SpriteRenderer>();
     if (!sr || sr->sortingLayer != kPropLayer || (skip && skip(g))) return;
+    if (g.GetComponent<game::PositionRendererSorter>()) return;
     int expected = -static_cast<int>(std::lround(g.transform().position().y * 100));
     EXPECT_EQ(sr->sortingOrder, expected) << g.name() << ": higher on the map is drawn first";
   });
