@@ -10,10 +10,14 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/PlayerController.h"
 #include "game/wildlife/BirdFlockAI.h"
 #include "game/wildlife/ButterflyAI.h"
+#include "game/wildlife/LandNPCAI.h"
+#include "game/wildlife/NPCAI.h"
 
 namespace {
 
@@ -190,6 +194,166 @@ TEST(Wildlife, EveryMapStepsWithItsWildlifeWithoutANaN) {
       EXPECT_TRUE(std::isfinite(o.transform().rotation())) << map << " " << o.name();
     });
   }
+}
+
+}  // namespace
+
+namespace {
+
+using game::LandNPCAI;
+using game::NPCAI;
+namespace ns = game::npcStates;
+namespace lt = game::landNpcTypes;
+
+// One animal of its own in the game's scene, awake, with the hub to find.
+template <class C>
+struct Alone : gametest::BuiltGame {
+  C* animal = nullptr;
+  explicit Alone(const char* name, qe::Vec2 at = {3, 2}) : BuiltGame(13) {
+    qe::ObjectRef o = engine->scene().CreateObject(name);
+    o->transform().setPosition({at.x, at.y, 0});
+    o->AddComponent<qe::Rigidbody2D>().SetGravityScale(0);
+    animal = &o->AddComponent<C>();
+    engine->scene().RunPendingStarts();
+  }
+  qe::Vec2 Velocity() const {
+    return animal->gameObject().template GetComponent<qe::Rigidbody2D>()->velocity();
+  }
+};
+
+TEST(Wildlife, ABeaverSwimsHomeDivesAndComesUpWhileADuckNeverDoes) {
+  Alone<NPCAI> beaver("Beaver 1", {2.6f, 2.0f});
+  NPCAI& b = *beaver.animal;
+  b.aiState = ns::SwimToLodge;
+  b.aiStateCounter = -500;
+  int steps = 0;
+  while (b.aiState == ns::SwimToLodge && steps < 2000) {
+    b.FixedUpdate();
+    beaver.engine->physics().Step(qe::Time::kFixedDeltaTime);
+    ++steps;
+  }
+  EXPECT_EQ(b.aiState, ns::Dive) << "it dives on reaching its lodge";
+  EXPECT_LT(steps, 800) << "the redraw timer waits for the swim home";
+  for (int i = 0; i < 31; ++i) b.FixedUpdate();
+  EXPECT_EQ(b.aiState, ns::UnderWater);
+  EXPECT_EQ(b.facingDirection, 10);
+
+  Alone<NPCAI> duck("Mallard Duck 1");
+  NPCAI& d = *duck.animal;
+  for (int i = 0; i < 20000; ++i) {
+    d.FixedUpdate();
+    ASSERT_NE(d.aiState, ns::Surface);
+    ASSERT_NE(d.aiState, ns::SwimToLodge);
+    ASSERT_NE(d.aiState, ns::SwimToDam);
+    if (d.aiState == ns::Straight && d.aiStateCounter == 0) break;
+  }
+  // Scared on the surface it dives and glides on; under water a scare changes nothing.
+  d.aiState = ns::TurnLeft;
+  d.Scare();
+  EXPECT_EQ(d.aiState, ns::Dive);
+  d.gameObject().GetComponent<qe::Rigidbody2D>()->SetVelocity({0.05f, 0.02f});
+  d.FixedUpdate();
+  EXPECT_FLOAT_EQ(duck.Velocity().x, 0.05f) << "a diving animal keeps its last velocity";
+  d.aiState = ns::UnderWater;
+  d.Scare();
+  EXPECT_EQ(d.aiState, ns::UnderWater);
+}
+
+TEST(Wildlife, AScaredLandAnimalBoltsAwayAtThreeTimesItsSpeed) {
+  struct Case {
+    const char* name;
+    int type;
+    float factor;  // speed factor while fleeing
+  };
+  for (const Case& c : {Case{"Squirrel 1", lt::Squirrel, 39}, Case{"Elk 1", lt::Elk, 30},
+                        Case{"Bigfoot", lt::Bigfoot, 33}}) {
+    Alone<LandNPCAI> a(c.name);
+    LandNPCAI& l = *a.animal;
+    l.type = c.type;
+    l.Start();
+    const float course = l.movingDirectionAngle;
+    l.Scare({0, 0});  // the angler right on it: no direction to flee in
+    EXPECT_FLOAT_EQ(l.movingDirectionAngle, course) << c.name;
+    l.spooked = false;
+    l.Scare({0, 1});  // the angler above: it runs down the screen
+    l.FixedUpdate();
+    const qe::Vec2 v = a.Velocity();
+    EXPECT_LT(v.y, 0) << c.name;
+    EXPECT_NEAR(std::hypot(v.x, v.y), c.factor * qe::Time::kFixedDeltaTime, 1e-4f) << c.name;
+    // Two bumps less than 21 steps apart turn it once.
+    l.hitLandCounter = 100;
+    l.OnCollisionEnter2D({});
+    const float after = l.movingDirectionAngle;
+    for (int i = 0; i < 10; ++i) l.FixedUpdate();
+    const float walked = l.movingDirectionAngle;
+    l.OnCollisionEnter2D({});
+    EXPECT_FLOAT_EQ(l.movingDirectionAngle, walked) << c.name;
+    EXPECT_NE(after, course) << c.name;
+  }
+}
+
+// The bigfoot at the map's boundary leaves; the hub's reference then reads null and the next
+// map switch has nothing to remove.
+TEST(Wildlife, TheBigfootLeavesAtTheBoundaryAndIsForgotten) {
+  gametest::BuiltGame g(3);
+  g.hub->completedTutorial = true;
+  g.hub->exp = 1000;
+  g.hub->clickDelay = 100;
+  g.hub->SwitchToLevel("Pine Creek");
+  g.hub->bigFootCanSpawn = true;
+  for (int i = 0; i < 200 && !g.hub->referenceToBigFootInScene; ++i) {
+    g.hub->bigFootCanSpawn = true;
+    g.hub->BigFootChance(1, {{3.0f, 4.6f}});
+  }
+  qe::ObjectRef bigfoot = g.hub->referenceToBigFootInScene;
+  ASSERT_TRUE(bigfoot);
+  g.engine->StepOnce();
+  auto* l = bigfoot->GetComponent<LandNPCAI>();
+  ASSERT_TRUE(l);
+  l->bigFootHasBeenSpooked = true;
+  l->movingType = 0;
+  l->aiStateCounterLength = 1 << 20;
+  l->movingDirectionAngle = 0;  // straight up, into the northern boundary
+  for (int i = 0; i < 600 && bigfoot; ++i) {
+    l = bigfoot ? bigfoot->GetComponent<LandNPCAI>() : nullptr;
+    if (l) l->movingDirectionAngle = 0, l->movingType = 0;
+    g.engine->StepOnce();
+  }
+  EXPECT_FALSE(bigfoot) << "gone once it walked into the boundary";
+  EXPECT_FALSE(g.hub->referenceToBigFootInScene);
+  g.hub->clickDelay = 100;
+  g.hub->SwitchToLevel("Forest Pond");  // nothing left to destroy
+  EXPECT_EQ(g.hub->currentLevelNumber, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Seeing the bigfoot counts once, with the camera's click and its flash over the screen.
+TEST(Wildlife, SeeingTheBigfootTakesItsPhotoOnce) {
+  gametest::BuiltGame g(3);
+  g.hub->completedTutorial = true;
+  g.hub->exp = 1000;
+  g.hub->clickDelay = 100;
+  g.hub->SwitchToLevel("Pine Creek");
+  for (int i = 0; i < 200 && !g.hub->referenceToBigFootInScene; ++i) {
+    g.hub->bigFootCanSpawn = true;
+    g.hub->BigFootChance(1, {{3.0f, 2.6f}});
+  }
+  qe::ObjectRef bigfoot = g.hub->referenceToBigFootInScene;
+  ASSERT_TRUE(bigfoot);
+  g.engine->StepOnce();
+  g.hub->rb->SetPosition({3.35f, 2.6f});
+  g.engine->input().KeyEvent(qe::Key::A, true);
+  for (int i = 0; i < 10 && g.hub->achievements_SpottedBigfoot == 0; ++i) g.engine->StepOnce();
+  g.engine->input().KeyEvent(qe::Key::A, false);
+  EXPECT_EQ(g.hub->achievements_SpottedBigfoot, 1);
+  ASSERT_TRUE(bigfoot);
+  EXPECT_TRUE(bigfoot->GetComponent<game::LandNPCAI>()->bigFootHasBeenSpooked);
+  EXPECT_TRUE(g.hub->referenceToCameraFlash->activeSelf()) << "the photo's flash";
+  for (int i = 0; i < 60; ++i) g.engine->StepOnce();
+  EXPECT_FALSE(g.hub->referenceToCameraFlash->activeSelf()) << "and it fades";
 }
 
 }  // namespace

@@ -177,6 +177,7 @@ void PlayerController::Update() {
     SetLinePosition();
   CameraStep();
   NewRecordStep();
+  CameraFlashStep();
 }
 
 std::vector<PlayerController::PointerEvent> PlayerController::CollectPointerEvents() const {

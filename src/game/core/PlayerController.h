@@ -23,6 +23,7 @@
 #include "game/screens/TitleFields.h"
 #include "game/screens/TrophyRoomFields.h"
 #include "game/tutorial/TutorialFields.h"
+#include "game/wildlife/WildlifeFields.h"
 
 namespace game {
 
@@ -109,7 +110,8 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
                          public SelectMapFields,
                          public FishFields,
                          public SaveFields,
-                         public TutorialFields {
+                         public TutorialFields,
+                         public WildlifeFields {
  public:
   QE_COMPONENT(PlayerController)
 
@@ -515,6 +517,11 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   // What a load and a reset ask of the shop and the tackle box.
   void AfterLoadEquip();
   void AfterResetShop();
+
+  // ---- Wildlife (fields in game/wildlife/WildlifeFields.h) ----
+  // A white flash over the screen that fades, as a camera's: the bigfoot's first sighting.
+  void BigfootPhotoFlash();
+  void CameraFlashStep();
 
   // ---- Tutorial (fields in game/tutorial/TutorialFields.h) ----
   void ChangeTutorialState(int changeToTutorialState);

@@ -168,6 +168,7 @@ const qe::TypeInfo& PlayerControllerType() {
     RegisterFishFields(b);
     RegisterSaveFields(b);
     RegisterTutorialFields(b);
+    RegisterWildlifeFields(b);
     // Every sprite list the subsystems registered, for the console's get (file#frame names).
     for (const auto& [name, member] : SpriteLists())
       b.nameList(name, [member = member](const PlayerController& p) {

@@ -8,6 +8,8 @@
 #include "game/fish/LiveFish.h"
 #include "game/fish/StrikeScore.h"
 #include "game/wildlife/BirdFlockAI.h"
+#include "game/wildlife/LandNPCAI.h"
+#include "game/wildlife/NPCAI.h"
 
 namespace game {
 
@@ -136,23 +138,42 @@ void PlayerSpookFish::OnTriggerStay2D(qe::Collider2D& other) {
   const qe::GameObject* me = gameObject().parent().get();
   const qe::Vec2 angler = me ? me->transform().position().xy() : transform().position().xy();
 
+  // Each kind reacts through the component its branch expects; a look-alike name alone, or an
+  // animal of another kind under that name, does nothing.
+  const qe::Vec2 v = angler - owner->transform().position().xy();
+  if (Contains(name, "Beaver")) {
+    if (auto* n = owner->GetComponent<NPCAI>()) n->Scare();
+    return;
+  }
+  if (Contains(name, "Squirrel")) {
+    if (auto* l = owner->GetComponent<LandNPCAI>()) l->Scare(v);
+    return;
+  }
   if (Contains(name, "Bigfoot")) {
-    // The animals' own flight comes with the wildlife; the sighting counts already.
-    if (hub->achievements_SpottedBigfoot == 0)
+    auto* l = owner->GetComponent<LandNPCAI>();
+    if (!l || l->spooked) return;
+    l->Scare(v);
+    l->bigFootHasBeenSpooked = true;
+    if (hub->achievements_SpottedBigfoot == 0) {
       if (AudioScript* a = hub->audio()) a->PlaySFX("Camera", transform().position(), 1);
+      hub->BigfootPhotoFlash();
+    }
     hub->achievements_SpottedBigfoot = 1;
     hub->DoSaveGlobalGameInformation("0");
     return;
   }
   if (Contains(name, "BirdFlock")) {
-    // Only a flock's own component takes the scare; a look-alike name alone does nothing.
-    if (auto* flock = owner->GetComponent<BirdFlockAI>())
-      flock->Scare(angler - owner->transform().position().xy());
+    if (auto* flock = owner->GetComponent<BirdFlockAI>()) flock->Scare(v);
     return;
   }
-  if (Contains(name, "Beaver") || Contains(name, "Squirrel") || Contains(name, "Elk") ||
-      Contains(name, "Mallard Duck"))
-    return;  // the larger animals react through their own components, which come later
+  if (Contains(name, "Elk")) {
+    if (auto* l = owner->GetComponent<LandNPCAI>()) l->Scare(v);
+    return;
+  }
+  if (Contains(name, "Mallard Duck")) {
+    if (auto* n = owner->GetComponent<NPCAI>()) n->Scare();
+    return;
+  }
   LiveFish* fish = owner->GetComponent<LiveFish>();
   if (!fish || fish->aiState == aiStates::Spooked) return;  // only a real fish darts off
   fish->ChangeAIState(aiStates::Spooked);

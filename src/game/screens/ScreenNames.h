@@ -40,7 +40,7 @@ inline constexpr const char* kMapPlaceLockName = "Lock";
 
 // The interface files under the asset root, in loading order (later files draw on top). The
 // first holds the canvas "UI Canvas"; the others are loaded under it.
-inline constexpr std::array<const char*, 9> kScreenFiles{{
+inline constexpr std::array<const char*, 10> kScreenFiles{{
     "ui/canvas.json",
     "ui/hud.json",
     "ui/fishing.json",
@@ -50,16 +50,18 @@ inline constexpr std::array<const char*, 9> kScreenFiles{{
     "ui/trophy_room.json",
     "ui/hints.json",
     "ui/overlays.json",
+    "ui/wildlife.json",
 }};
 inline constexpr const char* kScreenCanvasName = "UI Canvas";
 // The hub's bindings into the interface, one file per part of it, read after every screen file.
-inline constexpr std::array<const char*, 6> kHubReferenceFiles{{
+inline constexpr std::array<const char*, 7> kHubReferenceFiles{{
     "ui/hub_references.json",
     "ui/trophy_room_references.json",
     "ui/hints_references.json",
     "ui/title_references.json",
     "ui/select_map_references.json",
     "ui/tutorial_references.json",
+    "ui/wildlife_references.json",
 }};
 inline constexpr const char* kScreenSettingsFile = "ui/settings.json";
 

@@ -7,7 +7,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/core/HubLookup.h"
 #include "game/core/PlayerController.h"
-#include "game/wildlife/ButterflyAI.h"
+#include "game/wildlife/Course.h"
 
 namespace game {
 

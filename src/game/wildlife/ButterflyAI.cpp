@@ -4,27 +4,15 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Time.h"
+#include "game/wildlife/Course.h"
 
 namespace game {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr float kMapWidth = 6.4f, kMapHeight = 4.8f;
 
 }  // namespace
-
-float WrapDegrees(float degrees) {
-  if (!std::isfinite(degrees)) return 0;
-  float d = std::fmod(degrees, 360.0f);
-  if (d < 0) d += 360.0f;
-  return d >= 360.0f ? 0.0f : d;
-}
-
-qe::Vec2 ButterflyAI::Heading(float courseDegrees) {
-  const double a = (static_cast<double>(courseDegrees) + 90.0) * kDegToRad;
-  return {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
-}
 
 void ButterflyAI::Start() {
   if (auto* a = gameObject().GetComponentInChildren<qe::Animator>()) anim = qe::MakeRef(*a);
@@ -45,14 +33,7 @@ void ButterflyAI::FixedUpdate() {
   else if (aiState == 2)
     movingDirectionAngle = WrapDegrees(movingDirectionAngle - rnd.Range(0.0f, 0.5f));
   // The picture follows the heading of the step before.
-  if (movementAngleV2.x > 0.45f)
-    facingDirection = 3;
-  else if (movementAngleV2.x < -0.45f)
-    facingDirection = 2;
-  else if (movementAngleV2.y > 0)
-    facingDirection = 0;
-  else if (movementAngleV2.y < 0)
-    facingDirection = 1;
+  facingDirection = FacingFor(movementAngleV2, facingDirection);
   if (qe::Animator* a = anim.get()) a->SetInteger("facingDirection", facingDirection);
   counterJustHitBoundary += 1;
   if (counterJustHitBoundary > 100) {
@@ -77,7 +58,7 @@ void ButterflyAI::FixedUpdate() {
       counterJustHitBoundary = 0;
     }
   }
-  movementAngleV2 = Heading(movingDirectionAngle);
+  movementAngleV2 = CourseHeading(movingDirectionAngle);
   if (qe::Rigidbody2D* b = rb.get())
     b->SetVelocity(movementAngleV2 * (movementSpeed * qe::Time::kFixedDeltaTime));
   if (qe::Animator* a = anim.get()) a->SetInteger("facingDirection", facingDirection);

@@ -28,12 +28,7 @@ class ButterflyAI : public qe::ComponentOf<ButterflyAI> {
   void Start() override;
   void FixedUpdate() override;
 
-  static qe::Vec2 Heading(float courseDegrees);
   static const qe::TypeInfo& Type();
 };
-
-// A course or rotation wrapped into [0, 360), so repeated turns never grow until float
-// spacing swallows a small veer.
-float WrapDegrees(float degrees);
 
 }  // namespace game

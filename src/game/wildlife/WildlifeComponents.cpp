@@ -8,6 +8,8 @@
 #include "engine/core/SceneLoader.h"
 #include "game/wildlife/BirdFlockAI.h"
 #include "game/wildlife/ButterflyAI.h"
+#include "game/wildlife/LandNPCAI.h"
+#include "game/wildlife/NPCAI.h"
 
 namespace game {
 
@@ -16,6 +18,22 @@ void RegisterWildlifeComponents() {
   std::call_once(once, [] {
     qe::SceneLoader::RegisterFieldLoader<BirdFlockAI>(&BirdFlockAI::Type());
     qe::SceneLoader::RegisterFieldLoader<ButterflyAI>(&ButterflyAI::Type());
+    qe::SceneLoader::RegisterFieldLoader<NPCAI>(&NPCAI::Type());
+    // "type" names the component in a scene file, so the animal's kind goes by "npcType".
+    qe::SceneLoader::RegisterLoader(
+        "LandNPCAI", [](qe::GameObject& g, const qe::Json& def, qe::LoadContext& ctx) {
+          auto& a = g.AddComponent<LandNPCAI>();
+          qe::SceneLoader::ApplyFields(a, LandNPCAI::Type(), def, ctx, {"npcType"});
+          if (auto it = def.find("npcType"); it != def.end()) {
+            static const char* kinds[] = {"Rabbit", "Squirrel", "Elk", "BirdFlock", "Bigfoot"};
+            int found = -1;
+            for (int k = 0; k < 5; ++k)
+              if (it->is_string() && it->get<std::string>() == kinds[k]) found = k;
+            if (found < 0)
+              ctx.Fail(*it, "\"npcType\" is one of Rabbit, Squirrel, Elk, BirdFlock, Bigfoot");
+            a.type = found;
+          }
+        });
   });
 }
 
@@ -25,6 +43,9 @@ void RegisterWildlife(qe::Engine& engine) {
       engine.registry().Register(f->baseRef(), &BirdFlockAI::Type());
     if (auto* b = g.GetComponent<ButterflyAI>())
       engine.registry().Register(b->baseRef(), &ButterflyAI::Type());
+    if (auto* n = g.GetComponent<NPCAI>()) engine.registry().Register(n->baseRef(), &NPCAI::Type());
+    if (auto* l = g.GetComponent<LandNPCAI>())
+      engine.registry().Register(l->baseRef(), &LandNPCAI::Type());
   });
 }
 
