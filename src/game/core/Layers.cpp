@@ -18,6 +18,7 @@ void ApplyCollisionMatrix(qe::PhysicsWorld& physics) {
   physics.SetLayerCollision(ScareZones, AnglerScare, true);
   physics.SetLayerCollision(Snags, Fly, true);
   physics.SetLayerCollision(Wildlife, Land, true);
+  physics.SetLayerCollision(WaterWildlife, FishShore, true);
 }
 
 }  // namespace game::layers
