@@ -357,3 +357,90 @@ TEST(Wildlife, SeeingTheBigfootTakesItsPhotoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hidden tree code, clicked count by count.
+struct TreeGame : gametest::BuiltGame {
+  explicit TreeGame(const std::string& dir) : BuiltGame(gametest::GameOptions(17).Saves(dir)) {
+    hub->completedTutorial = true;
+    hub->clickDelay = 100;
+    hub->SwitchToLevel("Forest Pond");
+    engine->StepOnce();
+  }
+  void ClickUpTo(int count) {
+    while (hub->numberTimesClick3 <= count) hub->TreeCode();
+  }
+  int AnimalsInForestPond(const char* kind) {
+    int n = 0;
+    for (const qe::ObjectRef& c : hub->ForestPondLevel->children())
+      if (c->name() == "NPCs In Scene")
+        for (const qe::ObjectRef& a : c->children()) n += a->name().find(kind) != std::string::npos;
+    return n;
+  }
+};
+
+TEST(Wildlife, TheTreeCodeRewardsResetsAndLetsAnimalsLoose) {
+  {
+    TreeGame g(gametest::FreshDir("tree-reward").string());
+    game::PlayerController& h = *g.hub;
+    h.numberTimesClick1 = h.treeCodeWeatherAsks1;
+    h.numberTimesClick2 = h.treeCodeHatchAsks1;
+    h.weatherState = 1;  // cloudy, not rain: the first trigger's chance is gone
+    g.ClickUpTo(h.treeCodeCount1);
+    EXPECT_EQ(h.gold, 0);
+    h.weatherState = 2;
+    g.ClickUpTo(h.treeCodeCount1 + 3);
+    EXPECT_EQ(h.gold, 0) << "it cannot fire again in this launch";
+  }
+  {
+    TreeGame g(gametest::FreshDir("tree-reward2").string());
+    game::PlayerController& h = *g.hub;
+    h.numberTimesClick1 = h.treeCodeWeatherAsks1;
+    h.numberTimesClick2 = h.treeCodeHatchAsks1;
+    h.weatherState = 2;
+    g.ClickUpTo(h.treeCodeCount1);
+    EXPECT_EQ(h.gold, 100);
+    EXPECT_EQ(h.exp, 50);
+  }
+  {
+    const std::string dir = gametest::FreshDir("tree-reset").string();
+    TreeGame g(dir);
+    game::PlayerController& h = *g.hub;
+    h.gold = 77;
+    h.audioMuted = true;
+    h.DoSaveGlobalGameInformation("0");
+    h.numberTimesClick1 = h.treeCodeWeatherAsks2;
+    h.numberTimesClick2 = h.treeCodeHatchAsks2;
+    h.weatherState = 1;
+    h.numberTimesClick3 = h.treeCodeCount2;
+    h.TreeCode();
+    EXPECT_EQ(h.gold, 0);
+    // The reset record is on the disk at once, with the settings it keeps.
+    const auto saved = qe::Platform::ReadFile(dir + "/GlobalGameInformation_0.json");
+    ASSERT_TRUE(saved) << "the reset writes its record";
+    EXPECT_NE(saved->find("\"audioMuted\":true"), std::string::npos) << *saved;
+    EXPECT_NE(saved->find("\"gold\":0,"), std::string::npos) << *saved;
+  }
+  {
+    TreeGame g(gametest::FreshDir("tree-animals").string());
+    game::PlayerController& h = *g.hub;
+    h.clickDelay = 100;
+    h.exp = 100;
+    h.SwitchToLevel("Pine Creek");  // the animals go to Forest Pond, wherever the angler is
+    g.ClickUpTo(h.treeCodeCount3);
+    EXPECT_EQ(g.AnimalsInForestPond("Squirrel"), 10);
+    g.ClickUpTo(h.treeCodeCount4);
+    EXPECT_EQ(g.AnimalsInForestPond("Elk"), 15);
+    g.ClickUpTo(h.treeCodeCount5);
+    int seen = 0;
+    for (const qe::ObjectRef& c : h.ForestPondLevel->children())
+      if (c->name() == "NPCs In Scene")
+        for (const qe::ObjectRef& a : c->children())
+          if (auto* l = a->GetComponent<game::LandNPCAI>(); l && l->type == lt::Bigfoot)
+            seen += l->bigFootHasBeenSpooked && l->movingType == 0;
+    EXPECT_EQ(seen, 15);
+  }
+}
+
+}  // namespace

@@ -69,6 +69,8 @@ constexpr NamedGroup kSoundNames[] = {
     {"Fish Netted", 48},
     // A bird flock taking off.
     {"Wings Take Off", 49},
+    // The tree of the tree code answering a click.
+    {"Tree Rustle", 50},
 };
 
 struct RandomName {

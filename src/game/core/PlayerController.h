@@ -24,6 +24,7 @@
 #include "game/screens/TrophyRoomFields.h"
 #include "game/tutorial/TutorialFields.h"
 #include "game/wildlife/WildlifeFields.h"
+#include "game/world/TreeCodeFields.h"
 
 namespace game {
 
@@ -111,7 +112,8 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
                          public FishFields,
                          public SaveFields,
                          public TutorialFields,
-                         public WildlifeFields {
+                         public WildlifeFields,
+                         public TreeCodeFields {
  public:
   QE_COMPONENT(PlayerController)
 
@@ -517,6 +519,9 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   // What a load and a reset ask of the shop and the tackle box.
   void AfterLoadEquip();
   void AfterResetShop();
+
+  // One click of the hidden tree code (fields in game/world/TreeCodeFields.h).
+  void TreeCode();
 
   // ---- Wildlife (fields in game/wildlife/WildlifeFields.h) ----
   // A white flash over the screen that fades, as a camera's: the bigfoot's first sighting.

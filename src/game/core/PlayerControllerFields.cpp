@@ -169,6 +169,7 @@ const qe::TypeInfo& PlayerControllerType() {
     RegisterSaveFields(b);
     RegisterTutorialFields(b);
     RegisterWildlifeFields(b);
+    RegisterTreeCodeFields(b);
     // Every sprite list the subsystems registered, for the console's get (file#frame names).
     for (const auto& [name, member] : SpriteLists())
       b.nameList(name, [member = member](const PlayerController& p) {

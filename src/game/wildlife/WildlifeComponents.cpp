@@ -10,6 +10,7 @@
 #include "game/wildlife/ButterflyAI.h"
 #include "game/wildlife/LandNPCAI.h"
 #include "game/wildlife/NPCAI.h"
+#include "game/world/TreeCode.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterWildlifeComponents() {
     qe::SceneLoader::RegisterFieldLoader<BirdFlockAI>(&BirdFlockAI::Type());
     qe::SceneLoader::RegisterFieldLoader<ButterflyAI>(&ButterflyAI::Type());
     qe::SceneLoader::RegisterFieldLoader<NPCAI>(&NPCAI::Type());
+    qe::SceneLoader::RegisterFieldLoader<TreeCode>(&TreeCode::Type());
     // "type" names the component in a scene file, so the animal's kind goes by "npcType".
     qe::SceneLoader::RegisterLoader(
         "LandNPCAI", [](qe::GameObject& g, const qe::Json& def, qe::LoadContext& ctx) {
@@ -44,6 +46,8 @@ void RegisterWildlife(qe::Engine& engine) {
     if (auto* b = g.GetComponent<ButterflyAI>())
       engine.registry().Register(b->baseRef(), &ButterflyAI::Type());
     if (auto* n = g.GetComponent<NPCAI>()) engine.registry().Register(n->baseRef(), &NPCAI::Type());
+    if (auto* t = g.GetComponent<TreeCode>())
+      engine.registry().Register(t->baseRef(), &TreeCode::Type());
     if (auto* l = g.GetComponent<LandNPCAI>())
       engine.registry().Register(l->baseRef(), &LandNPCAI::Type());
   });
