@@ -13,11 +13,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "game/core/PlayerController.h"
 #include "game/wildlife/BirdFlockAI.h"
 #include "game/wildlife/ButterflyAI.h"
 #include "game/wildlife/LandNPCAI.h"
 #include "game/wildlife/NPCAI.h"
+#include "game/world/TreeCode.h"
 
 namespace {
 
@@ -441,6 +443,39 @@ TEST(Wildlife, TheTreeCodeRewardsResetsAndLetsAnimalsLoose) {
             seen += l->bigFootHasBeenSpooked && l->movingType == 0;
     EXPECT_EQ(seen, 15);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A click on the oak's picture, where the player sees it, counts one step of the code.
+TEST(Wildlife, ClickingTheOakRustlesItAndCountsAStep) {
+  TreeGame g(gametest::FreshDir("tree-click").string());
+  g.hub->rb->SetPosition({0.9f, 4.1f});
+  for (int i = 0; i < 30; ++i) g.engine->StepOnce();
+  qe::GameObject* oak = nullptr;
+  g.engine->scene().ForEachObject([&](qe::GameObject& o) {
+    if (o.activeInHierarchy() && o.GetComponent<game::TreeCode>()) oak = &o;
+  });
+  ASSERT_TRUE(oak);
+  auto* cam = g.hub->cameraReference->GetComponent<qe::Camera>();
+  const qe::Vec3 at = oak->transform().position();
+  const qe::Vec3 screen = cam->WorldToScreenPoint({at.x, at.y + 0.1f, 0});
+  g.engine->input().MouseMoveEvent({screen.x, screen.y});
+  g.engine->input().MouseButtonEvent(true, {screen.x, screen.y});
+  g.engine->StepOnce();
+  g.engine->input().MouseButtonEvent(false, {screen.x, screen.y});
+  g.engine->StepOnce();
+  EXPECT_EQ(g.hub->numberTimesClick3, 1);
+  EXPECT_GT(oak->GetComponent<game::TreeCode>()->swayTimeLeft, 0);
+  // A click beside it counts nothing.
+  const qe::Vec3 off = cam->WorldToScreenPoint({at.x + 1.0f, at.y - 0.6f, 0});
+  g.engine->input().MouseButtonEvent(true, {off.x, off.y});
+  g.engine->StepOnce();
+  g.engine->input().MouseButtonEvent(false, {off.x, off.y});
+  g.engine->StepOnce();
+  EXPECT_EQ(g.hub->numberTimesClick3, 1);
 }
 
 }  // namespace
