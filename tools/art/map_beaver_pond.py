@@ -86,10 +86,13 @@ AXES = {'right': ((1, 0), (0, 1)), 'left': ((-1, 0), (0, 1)),
         'up': ((0, -1), (1, 0)), 'down': ((0, 1), (-1, 0))}  # forward, side in image pixels
 
 
-def animal(parts, w, h, facing, ripple=False, shadow=False, details=(), ripple_seed=7):
+def animal(parts, w, h, facing, ripple=False, shadow=False, details=(), ripple_seed=7, lift=0, pad_top=0):
+    # lift raises a leaping animal off its shadow, which stays on the ground; pad_top adds
+    # rows above, so the leap has room and the pivot stays on the same ground pixel.
+    cx, cy = (w - 1) / 2, (h - 1) / 2 + pad_top - lift
+    h += pad_top
     img = Img(w, h)
     owner = [[-1] * w for _ in range(h)]
-    cx, cy = (w - 1) / 2, (h - 1) / 2
     (fx, fy), (sx, sy) = AXES[facing]
     for y in range(h):
         for x in range(w):
@@ -128,7 +131,7 @@ def animal(parts, w, h, facing, ripple=False, shadow=False, details=(), ripple_s
     if shadow:
         for y in range(h - 1, 0, -1):
             for x in range(w - 1, 0, -1):
-                if img.get(x, y) == '.' and img.get(x - 1, y - 1) not in '._':
+                if img.get(x, y) == '.' and img.get(x - 1, y - 1 - lift) not in '._':
                     img.set(x, y, '_')
     if ripple:
         for y in range(h):
@@ -273,12 +276,36 @@ def rabbit(facing):
     return animal(parts, 15, 15, facing, shadow=True, details=details)
 
 
-def squirrel(facing):
-    parts = [(-4.0, 0, 2.9, 2.2, ['U', 'u', 'T']),     # the bushy tail
-             (-0.2, 0, 2.6, 1.9, ['U', 'u', 'T']), (2.6, 0, 1.6, 1.5, ['U', 'u', 'T'])]
-    details = [(2.9, 1.0, 'o'), (2.9, -1.0, 'o'), (3.3, 1.6, 'U'), (3.3, -1.6, 'U'), (0.5, 0, 'Z'),
-               (-5.5, 0, 'Z'), (-6.2, 0, 'T')]
-    return animal(parts, 15, 15, facing, shadow=True, details=details)
+def squirrel(facing, pose='sit', k=0):
+    """pose 'sit' (k 1: the tail flicked over), 'nibble' (a nut in the fore paws, k 1 the head
+    bobbing down to it) or 'walk', the bounding run: k 0 gathered, 1 pushing off, 2 in the air
+    stretched out, 3 landing on the fore paws."""
+    tail, body, head = [-4.0, 0, 2.9, 2.2], [-0.2, 0, 2.6, 1.9], [2.6, 0, 1.6, 1.5]
+    lift, paws = 0, []
+    if pose == 'sit' and k == 1:
+        tail = [-3.7, 1.1, 2.8, 2.0]
+    elif pose == 'nibble':
+        head[0] -= 0.3 * k
+        paws = [(3.4 - 0.3 * k, 0.9, 'U'), (3.4 - 0.3 * k, -0.9, 'U'), (3.9 - 0.3 * k, 0, 'B'),
+                (4.3 - 0.3 * k, 0, 't')]
+    elif pose == 'walk':
+        stretch = (0.0, 0.4, 0.7, 0.25)[k]
+        body = [-0.3 + 0.3 * stretch, 0, 2.3 + stretch, 1.8 - 0.2 * stretch]
+        head = [2.3 + 1.2 * stretch, 0, 1.6, 1.5]
+        # The tail streams out behind and flattens as the body stretches.
+        tail = [-4.0 - 0.4 * stretch, 0, 2.7, 2.3 - 0.3 * stretch]
+        lift = (0, 1, 2, 1)[k]
+        front = 1.3 + 1.4 * stretch
+        hind = (0.0, -1.6, -2.2, -1.2)[k]
+        paws = [(front, 1.4, 'U'), (front, -1.4, 'U'), (hind, 1.9 - 0.3 * stretch, 'U'),
+                (hind, -1.9 + 0.3 * stretch, 'U')]
+    parts = [(*tail, ['U', 'u', 'T']),     # the bushy tail
+             (*body, ['U', 'u', 'T']), (*head, ['U', 'u', 'T'])]
+    hx = head[0] - 2.6
+    details = [(2.9 + hx, 1.0, 'o'), (2.9 + hx, -1.0, 'o'), (3.3 + hx, 1.6, 'U'), (3.3 + hx, -1.6, 'U'),
+               (0.5 + body[0] + 0.2, 0, 'Z'), (tail[0] - 1.5, tail[1], 'Z'), (tail[0] - 2.2, tail[1], 'T')]
+    return animal(parts, 15, 15, facing, shadow=True, details=details + paws, lift=lift,
+                  pad_top=2 if pose == 'walk' else 0)
 
 
 def butterfly(frame, colour):
@@ -379,7 +406,14 @@ def write_wildlife():
                       [(f'sit_{f}', rabbit(f), (7, 5)) for f in FACINGS])
     if fresh('squirrel'):
         write_pxl(out_path(f'{WILDLIFE}/squirrel.pxl'), 'A red squirrel, 15 x 15, in the four facings.',
-                      [(f'sit_{f}', squirrel(f), (7, 5)) for f in FACINGS])
+                      [(f'sit_{f}', squirrel(f), (7, 5)) for f in FACINGS] +
+                      [(f'sit_{f}_1', squirrel(f, 'sit', 1), (7, 5)) for f in FACINGS] +
+                      [(f'walk_{f}_{k}', squirrel(f, 'walk', k), (7, 5)) for f in FACINGS for k in range(4)] +
+                      [(f'nibble_{f}_{k}', squirrel(f, 'nibble', k), (7, 5)) for f in FACINGS for k in range(2)])
+        land_controller(out_path(f'{WILDLIFE}/squirrel.controller.json'), 'squirrel.pxl', {
+            0: ('Run', lambda f: [f'walk_{f}_{k}' for k in range(4)], 0.08, True),
+            5: ('Sit', lambda f: [f'sit_{f}', f'sit_{f}_1'], [1.1, 0.35], True),
+            10: ('Nibble', lambda f: [f'nibble_{f}_0', f'nibble_{f}_1'], [0.22, 0.18], True)}, 'Run Up')
     if fresh('butterfly'):
         write_pxl(out_path(f'{WILDLIFE}/butterfly.pxl'),
                       'Butterflies, 7 x 5, wings open and half closed, in three colours.',
