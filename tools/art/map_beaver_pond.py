@@ -5,10 +5,11 @@
 Writes assets/maps/beaver_pond.json, its own tile sheets, the lodge and dam art and the
 wildlife sprites it shares with Pine Creek (beaver, mallard duck, rabbit, squirrel, butterfly).
 The helpers at the top are also used by map_pine_creek.py."""
-import json, math, os, random, sys
+import math, os, random, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art, terrain
+from animator import FACING_NAMES, state, when, write_controller, land_controller
 import build
 from art import Img, shade_sphere, ramp_pick, hash2
 from mapgen import superellipse, near_polyline, obj, sprite, height_order
@@ -333,33 +334,6 @@ def water_anims(size, swimmer, above):
 
 
 # ---------------------------------------------------------------- animator controllers
-FACING_NAMES = ('Up', 'Down', 'Left', 'Right')  # facingDirection 0 to 3
-
-
-def write_controller(path, params, default, states, transitions):
-    """One state or transition a line, like the hand-written controllers."""
-    def line(d):
-        return '  ' + json.dumps(d, ensure_ascii=False)
-    text = ('{\n "parameters": [\n' + ',\n'.join(line(p) for p in params) + '\n ],\n'
-            f' "defaultState": {json.dumps(default)},\n'
-            ' "states": [\n' + ',\n'.join(line(st) for st in states) + '\n ],\n'
-            ' "transitions": [\n' + ',\n'.join(line(t) for t in transitions) + '\n ]\n}\n')
-    with open(path, 'w') as f:
-        f.write(text)
-
-
-def state(name, sheet, frames, timing, loop=True):
-    st = {'name': name, 'sheet': sheet, 'frames': frames}
-    st['durations' if isinstance(timing, list) else 'frameDuration'] = timing
-    st['loop'] = loop
-    return st
-
-
-def when(to, **values):
-    return {'from': 'any', 'to': to,
-            'conditions': [{'param': k, 'op': '==', 'value': v} for k, v in values.items()]}
-
-
 def water_controller(stem, stroke):
     """facingDirection picks the clip: the four paddling courses, 5 the dive (30 steps, so
     it plays once and holds), 10 the ripple that follows the animal under water."""
@@ -371,19 +345,6 @@ def water_controller(stem, stroke):
     transitions = [when(st['name'], facingDirection=v) for st, v in zip(states, (0, 1, 2, 3, 5, 10))]
     write_controller(out_path(f'{WILDLIFE}/{stem}.controller.json'),
                      [{'name': 'facingDirection', 'type': 'int', 'default': 0}], 'Swim Up', states, transitions)
-
-
-def land_controller(path, sheet, clips, default):
-    """clips: movingType -> (state label, facing -> frames, timing, loop); one state for each
-    pause kind and facing, reached on both parameters at once."""
-    states, transitions = [], []
-    for moving, (label, frames, timing, loop) in clips.items():
-        for v, (n, f) in enumerate(zip(FACING_NAMES, FACINGS)):
-            states.append(state(f'{label} {n}', sheet, frames(f), timing, loop))
-            transitions.append(when(f'{label} {n}', movingType=moving, facingDirection=v))
-    write_controller(path, [{'name': 'movingType', 'type': 'int', 'default': 0},
-                            {'name': 'facingDirection', 'type': 'int', 'default': 0}],
-                     default, states, transitions)
 
 
 def write_wildlife():
