@@ -269,12 +269,26 @@ def mallard_above(img, k):
 DUCK_FEET = dict(art.PALETTE, I='#c0601e', i='#f0902e')
 
 
-def rabbit(facing):
-    parts = [(-1.0, 0, 3.2, 2.8, ['d', 'e', 'y']), (2.7, 0, 2.0, 2.0, ['e', 'y', 'Z']),
-             (4.3, 1.0, 2.4, 0.8, ['d', 'e']), (4.3, -1.0, 2.4, 0.8, ['d', 'e']),  # ears laid back
-             (-4.0, 0, 1.2, 1.2, '4')]                                            # white scut
-    details = [(3.2, 1.3, 'o'), (3.2, -1.3, 'o'), (4.6, 0, '6'), (4.8, 1.0, '6'), (4.8, -1.0, '6')]
-    return animal(parts, 15, 15, facing, shadow=True, details=details)
+def rabbit(facing, hop=None):
+    """Sitting, or hop 0 to 3: crouched, kicking off, stretched out in the air, landing on
+    the fore paws with the long hind feet swinging through."""
+    if hop is None:
+        stretch, lift, paws = 0.0, 0, []
+    else:
+        stretch, lift = (-0.2, 0.3, 0.5, 0.15)[hop], (0, 1, 2, 1)[hop]
+        front = (1.2, 2.4, 3.0, 2.6)[hop]
+        hind = (-1.0, -3.4, -3.6, -2.0)[hop]
+        paws = [(front, 1.3, 'e'), (front, -1.3, 'e'), (hind, 2.0, 'd'), (hind, -2.0, 'd'),
+                (hind - 0.8, 2.0, 'd'), (hind - 0.8, -2.0, 'd')]
+    parts = [(-1.0 + 0.2 * stretch, 0, 3.2 + stretch, 2.8 - 0.3 * stretch, ['d', 'e', 'y']),
+             (2.7 + 1.0 * stretch, 0, 2.0, 2.0, ['e', 'y', 'Z']),
+             (4.3 + 0.8 * stretch, 1.0, 2.4, 0.8, ['d', 'e']), (4.3 + 0.8 * stretch, -1.0, 2.4, 0.8, ['d', 'e']),  # ears laid back
+             (-4.0 - 0.6 * stretch, 0, 1.2, 1.2, '4')]                                            # white scut
+    hx = 1.0 * stretch
+    details = [(3.2 + hx, 1.3, 'o'), (3.2 + hx, -1.3, 'o'), (4.6 + hx, 0, '6'), (4.8 + 0.8 * stretch, 1.0, '6'),
+               (4.8 + 0.8 * stretch, -1.0, '6')]
+    return animal(parts, 15, 15, facing, shadow=True, details=paws + details, lift=lift,
+                  pad_top=0 if hop is None else 2)
 
 
 def squirrel(facing, pose='sit', k=0):
@@ -364,7 +378,13 @@ def write_wildlife():
     water_controller('mallard_duck', 0.24)
     if fresh('rabbit'):
         write_pxl(out_path(f'{WILDLIFE}/rabbit.pxl'), 'A rabbit, 15 x 15, in the four facings.',
-                      [(f'sit_{f}', rabbit(f), (7, 5)) for f in FACINGS])
+                      [(f'sit_{f}', rabbit(f), (7, 5)) for f in FACINGS] +
+                      [(f'hop_{f}_{k}', rabbit(f, k), (7, 5)) for f in FACINGS for k in range(4)])
+        # A rabbit never pauses on its own; the sits are there if the game holds one still.
+        land_controller(out_path(f'{WILDLIFE}/rabbit.controller.json'), 'rabbit.pxl', {
+            0: ('Hop', lambda f: [f'hop_{f}_{k}' for k in range(4)], [0.1, 0.08, 0.1, 0.12], True),
+            5: ('Sit', lambda f: [f'sit_{f}'], 1.0, True),
+            10: ('Rest', lambda f: [f'sit_{f}'], 1.0, True)}, 'Hop Up')
     if fresh('squirrel'):
         write_pxl(out_path(f'{WILDLIFE}/squirrel.pxl'), 'A red squirrel, 15 x 15, in the four facings.',
                       [(f'sit_{f}', squirrel(f), (7, 5)) for f in FACINGS] +
