@@ -223,7 +223,7 @@ def elk_end_on(view, step=None, graze=None):
     bob = 0 if step is None else step % 2
     body = [(cx, 15 + bob * 0.5, 7.0, 8.5)]
     if down:
-        hy = 15 if graze is not None else 0
+        hy = 9 if graze is not None else 0
         parts = body + [(cx, 13 + bob + hy * 0.4, 4.4, 4.4), (cx, 16 + bob + hy, 3.4, 3.6),
                         (cx, 20 + bob + hy, 2.2, 2.0)]
     else:
@@ -260,7 +260,7 @@ def elk_end_on(view, step=None, graze=None):
             img.set(x, y + bob, 'y' if y < 22 else 'Z')  # the pale rump
         img.set(14, 23 + bob, 'B')
         img.set(15, 23 + bob, 'B')  # the short tail
-        base = 4 + bob + hy
+        base = 8 + bob + hy  # the antlers rise from behind the head, over it
     # Antlers: a beam out to each side, tines up.
     for side in (-1, 1):
         for (ax, ay) in ((2, 0), (3, -1), (4, -2), (5, -3), (6, -4), (7, -5), (8, -5), (9, -6),
