@@ -301,8 +301,10 @@ def squirrel(facing, pose='sit', k=0):
         tail = [-3.7, 1.1, 2.8, 2.0]
     elif pose == 'nibble':
         head[0] -= 0.3 * k
-        paws = [(3.4 - 0.3 * k, 0.9, 'U'), (3.4 - 0.3 * k, -0.9, 'U'), (3.9 - 0.3 * k, 0, 'B'),
-                (4.3 - 0.3 * k, 0, 't')]
+        # A hazelnut held up to the mouth, a shade darker than the fur so it reads.
+        n = 4.1 - 0.4 * k
+        paws = [(3.3 - 0.3 * k, 1.2, 'U'), (3.3 - 0.3 * k, -1.2, 'U'), (n, -0.5, 'b'), (n, 0.5, 'B'),
+                (n + 0.8, 0, 'B'), (n + 0.8, -0.8, 'b'), (n + 0.8, 0.8, 'b')]
     elif pose == 'walk':
         stretch = (0.0, 0.4, 0.7, 0.25)[k]
         body = [-0.3 + 0.3 * stretch, 0, 2.3 + stretch, 1.8 - 0.2 * stretch]
