@@ -8,6 +8,7 @@ stream to the south cut off the west shore; their fords are the way over with wa
 import math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art, build, theme_snow
+from animator import land_controller
 from art import Img, shade_sphere, ramp_pick, hash2
 from mapgen import (superellipse, near_polyline, obj, sprite, height_order, LAYER_LAND,
                     LAYER_ZONES, COLS, ROWS)
@@ -137,30 +138,49 @@ def npcs():
 
 
 # ---------------------------------------------------------------- wildlife art
-def elk():
-    """An elk side-on, facing right, lit from the top-left; pivot between the hooves."""
-    w, h = 34, 32
+# A walking leg's four beats: planted ahead, under the body, behind, then lifted and swung
+# forward; the four legs take them a beat apart, hind before front on each side.
+LEG_BEATS = ((2, 0), (0, 0), (-2, 0), (0, 2))
+ELK_COAT = ['b', 'B', 't', 'T']
+ELK_SIZE, ELK_PIVOT = (34, 32), (15, 3)
+
+
+def elk(step=None, graze=None):
+    """An elk side-on, facing right, lit from the top-left; the hooves on the ground at the
+    pivot. step 0 to 3: a walking frame; graze 0 or 1: the head down in the grass, tearing."""
+    w, h = ELK_SIZE
     img = Img(w, h)
     for y in range(h):
         for x in range(w):
             if ((x + 0.5 - 15) / 10) ** 2 + ((y + 0.5 - 30) / 2.2) ** 2 <= 1:
                 img.set(x, y, '_')
-    coat = ['b', 'B', 't', 'T']
-    for lx in (8, 11, 18, 21):  # legs, the far ones darker
+    for k, lx in enumerate((8, 18, 11, 21)):  # legs, the far ones darker
         far = lx in (11, 21)
-        for y in range(19, 30):
-            img.set(lx, y, 'b' if far else ('B' if y < 27 else 'b'))
-            img.set(lx + 1, y, 'b' if far or y >= 27 else 't')
+        swing, lift = (0, 0) if step is None else LEG_BEATS[(step + k) % 4]
+        for y in range(19, 30 - lift):
+            x = lx + round(swing * (y - 19) / 10)
+            img.set(x, y, 'b' if far else ('B' if y < 27 - lift else 'b'))
+            img.set(x + 1, y, 'b' if far or y >= 27 - lift else 't')
+    # The head's offset: lowered to the grass when grazing, a nod on the walk.
+    hx, hy = (0, 0)
+    if graze is not None:
+        hx, hy = 2 + graze, 15
+    elif step is not None:
+        hy = step % 2
+    spheres = [(10, 15, 6.5), (17, 15, 6.5), (22, 11 + hy * 0.4, 4), (25 + hx, 8 + hy, 3.2),
+               (28 + hx, 9 + hy, 2.6)]
+    if graze is not None:
+        spheres[2:2] = [(23, 15, 4), (24, 19, 4)]  # the neck reaching down
     for y in range(h):  # body, neck and head: spheres shaded from the top-left
         for x in range(w):
             best = None
-            for (cx, cy, r) in ((10, 15, 6.5), (17, 15, 6.5), (22, 11, 4), (25, 8, 3.2), (28, 9, 2.6)):
+            for (cx, cy, r) in spheres:
                 dx, dy = (x + 0.5 - cx) / r, (y + 0.5 - cy) / r
                 if dx * dx + dy * dy <= 1 and (best is None or r < best[2]):
                     best = (dx, dy, r)
             if best:
                 t = shade_sphere(best[0], -best[1]) + (hash2(x, y, 17) - 0.5) * 0.1
-                c = ramp_pick(coat, t, x, y)
+                c = ramp_pick(ELK_COAT, t, x, y)
                 if best[2] == 4 and best[1] > -0.2:
                     c = 'b' if t < 0.5 else 'B'  # the dark mane
                 img.set(x, y, c)
@@ -169,15 +189,117 @@ def elk():
     for (x, y) in ((3, 14), (3, 15), (4, 15)):
         img.set(x, y, 'Z')
     for (x, y) in ((30, 9), (30, 10), (29, 10)):  # muzzle
-        img.set(x, y, 'b')
-    img.set(27, 7, 'o')  # eye
+        img.set(x + hx, y + hy, 'b')
+    img.set(27 + hx, 7 + hy, 'o')  # eye
     # Antlers: a beam sweeping back with tines.
     for (x, y) in ((25, 5), (24, 4), (23, 3), (22, 2), (21, 1), (20, 1), (19, 0),
                    (23, 1), (23, 0), (21, 0), (25, 3), (26, 2), (26, 1)):
-        img.set(x, y, 'Z' if y < 2 else 'y')
-    img.set(26, 5, 'B')  # ear
+        img.set(x + hx, y + hy, 'Z' if y < 2 else 'y')
+    img.set(26 + hx, 5 + hy, 'B')  # ear
     img.outline()
-    return img, (15, 29)
+    return img, ELK_PIVOT
+
+
+def elk_end_on(view, step=None, graze=None):
+    """The elk coming towards us ('down') or walking away ('up'), in the three-quarter view:
+    the long body runs up the picture, the near legs stand below it. Same canvas and pivot
+    as the side view."""
+    w, h = ELK_SIZE
+    img = Img(w, h)
+    cx = 14.5
+    for y in range(h):
+        for x in range(w):
+            if ((x + 0.5 - 15) / 7) ** 2 + ((y + 0.5 - 29.5) / 2.4) ** 2 <= 1:
+                img.set(x, y, '_')
+    down = view == 'down'
+    # Legs: the near pair stands at the bottom of the picture, the far pair (darker) higher
+    # up, mostly behind the body. One leg lifts on each beat.
+    lifts = {0: (0, 2), 1: (0, 0), 2: (2, 0), 3: (0, 0)}.get(step, (0, 0))
+    for (lx, top, bottom, far) in ((10, 20, 24, True), (18, 20, 24, True), (10, 22, 29, False), (18, 22, 29, False)):
+        lift = 0 if far else lifts[0 if lx < 15 else 1]
+        for y in range(top, bottom - lift + 1):
+            img.set(lx, y, 'b' if far or y >= bottom - lift - 1 else 'B')
+            img.set(lx + 1, y, 'b' if far or y >= bottom - lift - 1 else 't')
+    bob = 0 if step is None else step % 2
+    body = [(cx, 15 + bob * 0.5, 7.0, 8.5)]
+    if down:
+        hy = 9 if graze is not None else 0
+        parts = body + [(cx, 13 + bob + hy * 0.4, 4.4, 4.4), (cx, 16 + bob + hy, 3.4, 3.6),
+                        (cx, 20 + bob + hy, 2.2, 2.0)]
+    else:
+        # From behind the head shows over the shoulders, or hides behind them when grazing.
+        hy = 6 if graze is not None else 0
+        parts = body + [(cx, 7 + bob + hy, 4.2, 3.8), (cx, 4 + bob + hy, 2.8, 2.6)]
+        parts = parts if graze is None else parts[:1] + parts[1:2]
+    for y in range(h):
+        for x in range(w):
+            best = None
+            for k, (px, py, rx, ry) in enumerate(parts):
+                dx, dy = (x + 0.5 - px) / rx, (y + 0.5 - py) / ry
+                if dx * dx + dy * dy <= 1:
+                    best = (dx, dy, k)
+            if best:
+                dx, dy, k = best
+                t = shade_sphere(dx, -dy) + (hash2(x, y, 17) - 0.5) * 0.1
+                c = ramp_pick(ELK_COAT, t, x, y)
+                if k == 1 and (down or dy > -0.3):
+                    c = 'b' if t < 0.5 else 'B'  # the dark mane round the neck
+                img.set(x, y, c)
+    if down:
+        by = 16 + bob + hy
+        for (x, y) in ((13, by - 1), (16, by - 1)):
+            img.set(x, y, 'o')  # eyes
+        for (x, y) in ((14, by + 5), (15, by + 5), (14, by + 4)):
+            img.set(x, y, 'b')  # the dark muzzle
+        for x in (11, 18):
+            img.set(x, by - 3, 'B')  # ears
+        base = by - 3
+    else:
+        for (x, y) in ((12, 20), (13, 21), (14, 21), (15, 21), (16, 21), (17, 20), (13, 22), (14, 22),
+                       (15, 22), (16, 22)):
+            img.set(x, y + bob, 'y' if y < 22 else 'Z')  # the pale rump
+        img.set(14, 23 + bob, 'B')
+        img.set(15, 23 + bob, 'B')  # the short tail
+        base = 8 + bob + hy  # the antlers rise from behind the head, over it
+    # Antlers: a beam out to each side, tines up.
+    for side in (-1, 1):
+        for (ax, ay) in ((2, 0), (3, -1), (4, -2), (5, -3), (6, -4), (7, -5), (8, -5), (9, -6),
+                         (4, -4), (4, -5), (6, -6), (6, -7), (8, -7), (9, -8)):
+            x = 15 + ax if side > 0 else 14 - ax
+            y = base + ay - (0 if graze is None or down else 2)
+            img.set(x, y, 'Z' if ay < -5 else 'y')
+    img.outline()
+    return img, ELK_PIVOT
+
+
+def elk_frames():
+    """Four facings: the side view faces right and is mirrored for the left (its pivot
+    mirrored with it, so the hooves stay put)."""
+    w = ELK_SIZE[0]
+    frames = [('elk_0', *elk())]
+
+    def side(name, img_pivot):
+        img, (px, py) = img_pivot
+        return [(f'{name}_right', img, (px, py)), (f'{name}_left', img.mirrored(), (w - px, py))]
+
+    def ends(name, **kw):
+        return [(f'{name}_{v}', *elk_end_on(v, **kw)) for v in ('up', 'down')]
+
+    frames += ends('stand') + side('stand', elk())
+    for k in range(4):
+        frames += ends(f'walk_{k}', step=k)
+    for k in range(4):
+        frames += side(f'walk_{k}', elk(step=k))
+    for k in range(2):
+        frames += ends(f'graze_{k}', graze=k) + side(f'graze_{k}', elk(graze=k))
+    # Names as the animator wants them: walk_right_0, graze_up_1 ...
+    out = []
+    for name, img, pivot in frames:
+        parts = name.split('_')
+        if len(parts) == 3 and parts[1].isdigit():
+            name = f'{parts[0]}_{parts[2]}_{parts[1]}'
+        out.append((name, img, pivot))
+    return out
 
 
 def bird(img, x0, y0, up, c='o', lit='k'):
@@ -205,12 +327,17 @@ def flock(frame, ground=False):
 
 
 def write_wildlife():
+    art.write_pxl(os.path.join(ROOT, ELK), 'An elk, pivot between the hooves: elk_0 standing side-on, facing right, and\n'
+                  'the animator\'s frames in the four facings: stand_*, walk_*_0..3, graze_*_0..1.',
+                  elk_frames())
+    land_controller(os.path.join(ROOT, 'art/wildlife/elk.controller.json'), 'elk.pxl', {
+        0: ('Walk', lambda f: [f'walk_{f}_{k}' for k in range(4)], 0.2, True),
+        5: ('Stand', lambda f: [f'stand_{f}'], 1.0, True),
+        10: ('Graze', lambda f: [f'graze_{f}_0', f'graze_{f}_1'], [0.5, 0.3], True)}, 'Stand Down')
     for rel, header, frames in (
-            (ELK, 'An elk standing side-on, facing right; pivot between the hooves.',
-             lambda: [('elk_0', *elk())]),
             (FLOCK, 'A flock of small birds from above: flying (two wing beats) and settled.',
              lambda: [('flock_fly_0', *flock(0)), ('flock_fly_1', *flock(1)),
-                      ('flock_ground_0', *flock(0, True)), ('flock_ground_1', *flock(1, True))])):
+                      ('flock_ground_0', *flock(0, True)), ('flock_ground_1', *flock(1, True))]),):
         path = os.path.join(ROOT, rel)
         if os.path.exists(path):
             continue  # another map drew it first

@@ -9,6 +9,7 @@ import math, os, random, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art, terrain
+from animator import FACING_NAMES, state, when, write_controller, land_controller
 import build
 from art import Img, shade_sphere, ramp_pick, hash2
 from mapgen import superellipse, near_polyline, obj, sprite, height_order
@@ -65,8 +66,8 @@ def write_map(spec, place, extras, fname, sheet_stem, npcs=(), by='map_beaver_po
     return mb, doc
 
 
-def write_pxl(path, header, frames, by='map_beaver_pond.py'):
-    art.write_pxl(path, header, frames)
+def write_pxl(path, header, frames, by='map_beaver_pond.py', palette=None):
+    art.write_pxl(path, header, frames, palette)
     with open(path) as f:
         text = f.read()
     with open(path, 'w') as f:
@@ -86,10 +87,13 @@ AXES = {'right': ((1, 0), (0, 1)), 'left': ((-1, 0), (0, 1)),
         'up': ((0, -1), (1, 0)), 'down': ((0, 1), (-1, 0))}  # forward, side in image pixels
 
 
-def animal(parts, w, h, facing, ripple=False, shadow=False, details=()):
+def animal(parts, w, h, facing, ripple=False, shadow=False, details=(), ripple_seed=7, lift=0, pad_top=0):
+    # lift raises a leaping animal off its shadow, which stays on the ground; pad_top adds
+    # rows above, so the leap has room and the pivot stays on the same ground pixel.
+    cx, cy = (w - 1) / 2, (h - 1) / 2 + pad_top - lift
+    h += pad_top
     img = Img(w, h)
     owner = [[-1] * w for _ in range(h)]
-    cx, cy = (w - 1) / 2, (h - 1) / 2
     (fx, fy), (sx, sy) = AXES[facing]
     for y in range(h):
         for x in range(w):
@@ -128,7 +132,7 @@ def animal(parts, w, h, facing, ripple=False, shadow=False, details=()):
     if shadow:
         for y in range(h - 1, 0, -1):
             for x in range(w - 1, 0, -1):
-                if img.get(x, y) == '.' and img.get(x - 1, y - 1) not in '._':
+                if img.get(x, y) == '.' and img.get(x - 1, y - 1 - lift) not in '._':
                     img.set(x, y, '_')
     if ripple:
         for y in range(h):
@@ -136,7 +140,7 @@ def animal(parts, w, h, facing, ripple=False, shadow=False, details=()):
                 if img.get(x, y) != '.':
                     continue
                 near = any(img.get(x + a, y + b) == 'o' for a, b in ((1, 0), (-1, 0), (0, 1), (0, -1)))
-                if near and hash2(x, y, 7) < 0.55:
+                if near and hash2(x, y, ripple_seed) < 0.55:
                     img.set(x, y, '=')
     return img
 
@@ -146,42 +150,179 @@ BROWN = ['b', 'B', 't', 'T']
 FUR = ['d', 'e', 'y', 'Z']
 
 
-def beaver(facing):
-    parts = [(-6.2, 0, 3.0, 2.2, ['k', 'K']),           # the flat, scaly tail
-             (-0.8, 0, 4.6, 3.6, ['b', 'B', 't', 'T']),  # body
-             (4.0, 0, 2.7, 2.6, ['B', 't', 'T'])]        # head
-    details = [(4.6, -1.6, 'o'), (4.6, 1.6, 'o'), (6.5, 0, 'o'), (3.0, -2.6, 'b'), (3.0, 2.6, 'b'),
-               (-6, -1, 'k'), (-6, 1, 'k'), (-7, 0, 'k'), (-5, 0, 'k')]
-    return animal(parts, 19, 19, facing, ripple=True, details=details)
+def beaver(facing, k=0):
+    """k 0 is the glide; k 1 the tail swept to one side as the hind feet kick."""
+    parts = [(-6.2 + 0.3 * k, 1.1 * k, 3.0, 2.2, ['k', 'K']),  # the flat, scaly tail
+             (-0.8, 0, 4.6, 3.6, ['b', 'B', 't', 'T']),        # body
+             (4.0, 0, 2.7, 2.6, ['B', 't', 'T'])]              # head
+    details = [(4.6, -1.6, 'o'), (4.6, 1.6, 'o'), (6.5, 0, 'o'),
+               (3.0, -2.6, 'b'), (3.0, 2.6, 'b')]
+    details += [(fo + 0.3 * k, so + 1.1 * k, 'k') for fo, so in ((-6, -1), (-6, 1), (-7, 0), (-5, 0))]
+    return animal(parts, 19, 19, facing, ripple=True, details=details, ripple_seed=7 + 4 * k)
 
 
-def mallard(facing):
-    parts = [(-4.3, 0, 1.8, 1.4, ['k', 'K']),               # black tail
+def dome(img, cx, cy, rx, ry, ramp):
+    """A shaded ellipse lit from the top-left, for the poses that are not a swimming stack."""
+    for y in range(img.h):
+        for x in range(img.w):
+            u, v = (x - cx) / rx, (y - cy) / ry
+            if u * u + v * v <= 1:
+                t = shade_sphere(u * 0.8, -v * 0.8)
+                img.set(x, y, ramp[min(len(ramp) - 1, int(t * len(ramp)))])
+
+
+def ring(img, cx, cy, rx, ry, c, seed, keep=1.0, over='.'):
+    """A one-pixel ring on the water, broken where the hash says so."""
+    for y in range(img.h):
+        for x in range(img.w):
+            if img.get(x, y) not in over:
+                continue
+            d = math.hypot((x - cx) / rx, (y - cy) / ry)
+            if abs(d - 1) * min(rx, ry) < 0.55 and hash2(x, y, seed) < keep:
+                img.set(x, y, c)
+
+
+def dots(img, pts, c):
+    for x, y in pts:
+        img.set(x, y, c)
+
+
+def water_pose(size, pose, k, body):
+    """Diving and under-water frames, seen the same from any course: body(img, k) paints
+    what still shows above the surface (or nothing), then the splash and rings go round it."""
+    img = Img(size, size)
+    c = (size - 1) / 2
+    if body(img, k):
+        img.outline()
+    if pose == 'dive':
+        # Each frame the ring spreads and the spray thins out.
+        rx = (0.34 + 0.1 * k) * size
+        ring(img, c, c + 1, rx, rx * 0.62, '=', 30 + k, 0.8)
+        if k >= 1:
+            ring(img, c, c + 1, rx * 0.62, rx * 0.4, '~', 40 + k, 0.75 - 0.15 * k)
+        if k == 2:
+            dots(img, [(round(c) - 3, round(c) - 1), (round(c) + 3, round(c) - 2), (round(c) - 1, round(c) - 3),
+                       (round(c) + 2, round(c) + 2)], 'C')
+    else:
+        # Under water: a faint swirl and a bubble or two rising where the animal swims.
+        r = 2.4 + 1.3 * k
+        ring(img, c, c, r, r * 0.65, '=', 50 + k, 0.7)
+        bub = [(round(c) - 1, round(c)), (round(c) + 1, round(c) - 1)] if k == 0 else [(round(c), round(c) + 1)]
+        dots(img, bub, 'C')
+        dots(img, [(x + 1, y) for x, y in bub], '~')
+    return img
+
+
+def beaver_above(img, k):
+    """The beaver's dive: back humped and tail flipped up (three-quarter view, so the raised
+    tail stands above the back on the picture), then the tail alone, then only the splash."""
+    if k == 0:
+        dome(img, 9, 11, 4.6, 3.4, ['b', 'B', 't', 'T'])
+        dome(img, 9, 5.5, 2.3, 3.0, ['k', 'K'])
+        dots(img, [(8, 4), (10, 5), (9, 7), (8, 6)], 'k')
+    elif k == 1:
+        dome(img, 9, 11.5, 3.4, 2.0, ['b', 'B', 't'])
+        dome(img, 9, 6.5, 2.0, 3.6, ['k', 'K'])
+        dots(img, [(9, 5), (8, 7), (10, 8)], 'k')
+    elif k == 2:
+        dome(img, 9, 9.5, 1.6, 2.2, ['k', 'K'])
+    else:
+        return False
+    return True
+
+
+def mallard(facing, k=0):
+    """k 1: the tail waggles to one side and the head bobs forward as the feet paddle."""
+    parts = [(-4.3, 0.7 * k, 1.8, 1.4, ['k', 'K']),           # black tail
              (-0.6, 0, 3.8, 2.7, ['K', 'r', 'R']),          # grey body
              (-1.4, 1.6, 2.6, 1.1, ['d', 'e', 'y']),        # folded wings
              (-1.4, -1.6, 2.6, 1.1, ['d', 'e', 'y']),
              (2.0, 0, 1.4, 2.0, ['b', 'B', 't']),           # chestnut breast
-             (3.6, 0, 1.8, 1.7, ['1', 'j', 'J']),           # green head
-             (5.5, 0, 1.0, 0.7, '3')]                       # bill
-    details = [(2.3, 0, '4'), (2.3, -1.3, '4'), (2.3, 1.3, '4'), (3.9, -1.0, 'o'), (3.9, 1.0, 'o'),
-               (-1.6, -2.4, 'W'), (-1.6, 2.4, 'W')]
-    return animal(parts, 15, 15, facing, ripple=True, details=details)
+             (3.6 + 0.4 * k, 0, 1.8, 1.7, ['1', 'j', 'J']),  # green head
+             (5.5 + 0.4 * k, 0, 1.0, 0.7, '3')]             # bill
+    details = [(2.3, 0, '4'), (2.3, -1.3, '4'), (2.3, 1.3, '4'), (3.9 + 0.4 * k, -1.0, 'o'),
+               (3.9 + 0.4 * k, 1.0, 'o'), (-1.6, -2.4, 'W'), (-1.6, 2.4, 'W')]
+    return animal(parts, 15, 15, facing, ripple=True, details=details, ripple_seed=7 + 4 * k)
 
 
-def rabbit(facing):
-    parts = [(-1.0, 0, 3.2, 2.8, ['d', 'e', 'y']), (2.7, 0, 2.0, 2.0, ['e', 'y', 'Z']),
-             (4.3, 1.0, 2.4, 0.8, ['d', 'e']), (4.3, -1.0, 2.4, 0.8, ['d', 'e']),  # ears laid back
-             (-4.0, 0, 1.2, 1.2, '4')]                                            # white scut
-    details = [(3.2, 1.3, 'o'), (3.2, -1.3, 'o'), (4.6, 0, '6'), (4.8, 1.0, '6'), (4.8, -1.0, '6')]
-    return animal(parts, 15, 15, facing, shadow=True, details=details)
+def mallard_above(img, k):
+    """A dabbling tip-up: head under, the grey stern and black tail up, orange feet paddling."""
+    if k == 0:
+        dome(img, 7, 8.5, 3.6, 2.6, ['K', 'r', 'R'])
+        dome(img, 4.8, 8.4, 1.0, 1.8, ['d', 'e', 'y'])
+        dome(img, 9.2, 8.4, 1.0, 1.8, ['d', 'e', 'y'])
+        dome(img, 7, 5.2, 1.6, 1.8, ['k', 'K'])
+    elif k == 1:
+        dome(img, 7, 8.8, 2.6, 1.8, ['K', 'r', 'R'])
+        dome(img, 7, 5.8, 1.3, 2.2, ['k', 'K'])
+        dots(img, [(4, 8), (10, 9)], 'i')
+        dots(img, [(4, 9), (10, 8)], 'I')
+    elif k == 2:
+        dome(img, 7, 7.5, 1.1, 1.5, ['k', 'K'])
+        dots(img, [(5, 8), (9, 7)], 'i')
+    else:
+        return False
+    return True
 
 
-def squirrel(facing):
-    parts = [(-4.0, 0, 2.9, 2.2, ['U', 'u', 'T']),     # the bushy tail
-             (-0.2, 0, 2.6, 1.9, ['U', 'u', 'T']), (2.6, 0, 1.6, 1.5, ['U', 'u', 'T'])]
-    details = [(2.9, 1.0, 'o'), (2.9, -1.0, 'o'), (3.3, 1.6, 'U'), (3.3, -1.6, 'U'), (0.5, 0, 'Z'),
-               (-5.5, 0, 'Z'), (-6.2, 0, 'T')]
-    return animal(parts, 15, 15, facing, shadow=True, details=details)
+# The mallard's feet take the guide duck's orange.
+DUCK_FEET = dict(art.PALETTE, I='#c0601e', i='#f0902e')
+
+
+def rabbit(facing, hop=None):
+    """Sitting, or hop 0 to 3: crouched, kicking off, stretched out in the air, landing on
+    the fore paws with the long hind feet swinging through."""
+    if hop is None:
+        stretch, lift, paws = 0.0, 0, []
+    else:
+        stretch, lift = (-0.2, 0.3, 0.5, 0.15)[hop], (0, 1, 2, 1)[hop]
+        front = (1.2, 2.4, 3.0, 2.6)[hop]
+        hind = (-1.0, -3.4, -3.6, -2.0)[hop]
+        paws = [(front, 1.3, 'e'), (front, -1.3, 'e'), (hind, 2.0, 'd'), (hind, -2.0, 'd'),
+                (hind - 0.8, 2.0, 'd'), (hind - 0.8, -2.0, 'd')]
+    parts = [(-1.0 + 0.2 * stretch, 0, 3.2 + stretch, 2.8 - 0.3 * stretch, ['d', 'e', 'y']),
+             (2.7 + 1.0 * stretch, 0, 2.0, 2.0, ['e', 'y', 'Z']),
+             (4.3 + 0.8 * stretch, 1.0, 2.4, 0.8, ['d', 'e']), (4.3 + 0.8 * stretch, -1.0, 2.4, 0.8, ['d', 'e']),  # ears laid back
+             (-4.0 - 0.6 * stretch, 0, 1.2, 1.2, '4')]                                            # white scut
+    hx = 1.0 * stretch
+    details = [(3.2 + hx, 1.3, 'o'), (3.2 + hx, -1.3, 'o'), (4.6 + hx, 0, '6'), (4.8 + 0.8 * stretch, 1.0, '6'),
+               (4.8 + 0.8 * stretch, -1.0, '6')]
+    return animal(parts, 15, 15, facing, shadow=True, details=paws + details, lift=lift,
+                  pad_top=0 if hop is None else 2)
+
+
+def squirrel(facing, pose='sit', k=0):
+    """pose 'sit' (k 1: the tail flicked over), 'nibble' (a nut in the fore paws, k 1 the head
+    bobbing down to it) or 'walk', the bounding run: k 0 gathered, 1 pushing off, 2 in the air
+    stretched out, 3 landing on the fore paws."""
+    tail, body, head = [-4.0, 0, 2.9, 2.2], [-0.2, 0, 2.6, 1.9], [2.6, 0, 1.6, 1.5]
+    lift, paws = 0, []
+    if pose == 'sit' and k == 1:
+        tail = [-3.7, 1.1, 2.8, 2.0]
+    elif pose == 'nibble':
+        head[0] -= 0.3 * k
+        # A hazelnut held up to the mouth, a shade darker than the fur so it reads.
+        n = 4.1 - 0.4 * k
+        paws = [(3.3 - 0.3 * k, 1.2, 'U'), (3.3 - 0.3 * k, -1.2, 'U'), (n, -0.5, 'b'), (n, 0.5, 'B'),
+                (n + 0.8, 0, 'B'), (n + 0.8, -0.8, 'b'), (n + 0.8, 0.8, 'b')]
+    elif pose == 'walk':
+        stretch = (0.0, 0.4, 0.7, 0.25)[k]
+        body = [-0.3 + 0.3 * stretch, 0, 2.3 + stretch, 1.8 - 0.2 * stretch]
+        head = [2.3 + 1.2 * stretch, 0, 1.6, 1.5]
+        # The tail streams out behind and flattens as the body stretches.
+        tail = [-4.0 - 0.4 * stretch, 0, 2.7, 2.3 - 0.3 * stretch]
+        lift = (0, 1, 2, 1)[k]
+        front = 1.3 + 1.4 * stretch
+        hind = (0.0, -1.6, -2.2, -1.2)[k]
+        paws = [(front, 1.4, 'U'), (front, -1.4, 'U'), (hind, 1.9 - 0.3 * stretch, 'U'),
+                (hind, -1.9 + 0.3 * stretch, 'U')]
+    parts = [(*tail, ['U', 'u', 'T']),     # the bushy tail
+             (*body, ['U', 'u', 'T']), (*head, ['U', 'u', 'T'])]
+    hx = head[0] - 2.6
+    details = [(2.9 + hx, 1.0, 'o'), (2.9 + hx, -1.0, 'o'), (3.3 + hx, 1.6, 'U'), (3.3 + hx, -1.6, 'U'),
+               (0.5 + body[0] + 0.2, 0, 'Z'), (tail[0] - 1.5, tail[1], 'Z'), (tail[0] - 2.2, tail[1], 'T')]
+    return animal(parts, 15, 15, facing, shadow=True, details=details + paws, lift=lift,
+                  pad_top=2 if pose == 'walk' else 0)
 
 
 def butterfly(frame, colour):
@@ -198,6 +339,30 @@ def butterfly(frame, colour):
     return img
 
 
+def water_anims(size, swimmer, above):
+    """The animator's frames: two paddle strokes per facing, the dive (played again when a
+    beaver surfaces: the splash reads both ways) and the ripple it leaves under water."""
+    c = size // 2
+    out = [(f'swim_{f}_{k}', swimmer(f, k), (c, c)) for f in FACINGS for k in (0, 1)]
+    out += [(f'dive_{k}', water_pose(size, 'dive', k, above), (c, c)) for k in range(4)]
+    out += [(f'under_{k}', water_pose(size, 'under', k, lambda img, k: False), (c, c)) for k in range(2)]
+    return out
+
+
+# ---------------------------------------------------------------- animator controllers
+def water_controller(stem, stroke):
+    """facingDirection picks the clip: the four paddling courses, 5 the dive (30 steps, so
+    it plays once and holds), 10 the ripple that follows the animal under water."""
+    sheet = f'{stem}.pxl'
+    states = [state(f'Swim {n}', sheet, [f'swim_{f}_0', f'swim_{f}_1'], stroke)
+              for n, f in zip(FACING_NAMES, FACINGS)]
+    states += [state('Dive', sheet, [f'dive_{k}' for k in range(4)], [0.1, 0.12, 0.12, 0.16], False),
+               state('Under', sheet, ['under_0', 'under_1'], [0.45, 0.45])]
+    transitions = [when(st['name'], facingDirection=v) for st, v in zip(states, (0, 1, 2, 3, 5, 10))]
+    write_controller(out_path(f'{WILDLIFE}/{stem}.controller.json'),
+                     [{'name': 'facingDirection', 'type': 'int', 'default': 0}], 'Swim Up', states, transitions)
+
+
 def write_wildlife():
     def fresh(name):
         return True  # these five are this map set's own
@@ -205,17 +370,33 @@ def write_wildlife():
     # Swimmers rest on the water line; land animals stand on their shadow.
     if fresh('beaver'):
         write_pxl(out_path(f'{WILDLIFE}/beaver.pxl'), 'The beaver swimming, 19 x 19, in the four facings.',
-                      [(f'swim_{f}', beaver(f), (9, 9)) for f in FACINGS])
+                      [(f'swim_{f}', beaver(f), (9, 9)) for f in FACINGS] + water_anims(19, beaver, beaver_above))
     if fresh('mallard_duck'):
         write_pxl(out_path(f'{WILDLIFE}/mallard_duck.pxl'),
                       'The mallard drake swimming, 15 x 15, in the four facings.',
-                      [(f'swim_{f}', mallard(f), (7, 7)) for f in FACINGS])
+                      [(f'swim_{f}', mallard(f), (7, 7)) for f in FACINGS] + water_anims(15, mallard, mallard_above),
+                      palette=DUCK_FEET)
+    water_controller('beaver', 0.3)
+    water_controller('mallard_duck', 0.24)
     if fresh('rabbit'):
         write_pxl(out_path(f'{WILDLIFE}/rabbit.pxl'), 'A rabbit, 15 x 15, in the four facings.',
-                      [(f'sit_{f}', rabbit(f), (7, 5)) for f in FACINGS])
+                      [(f'sit_{f}', rabbit(f), (7, 5)) for f in FACINGS] +
+                      [(f'hop_{f}_{k}', rabbit(f, k), (7, 5)) for f in FACINGS for k in range(4)])
+        # A rabbit never pauses on its own; the sits are there if the game holds one still.
+        land_controller(out_path(f'{WILDLIFE}/rabbit.controller.json'), 'rabbit.pxl', {
+            0: ('Hop', lambda f: [f'hop_{f}_{k}' for k in range(4)], [0.1, 0.08, 0.1, 0.12], True),
+            5: ('Sit', lambda f: [f'sit_{f}'], 1.0, True),
+            10: ('Rest', lambda f: [f'sit_{f}'], 1.0, True)}, 'Hop Up')
     if fresh('squirrel'):
         write_pxl(out_path(f'{WILDLIFE}/squirrel.pxl'), 'A red squirrel, 15 x 15, in the four facings.',
-                      [(f'sit_{f}', squirrel(f), (7, 5)) for f in FACINGS])
+                      [(f'sit_{f}', squirrel(f), (7, 5)) for f in FACINGS] +
+                      [(f'sit_{f}_1', squirrel(f, 'sit', 1), (7, 5)) for f in FACINGS] +
+                      [(f'walk_{f}_{k}', squirrel(f, 'walk', k), (7, 5)) for f in FACINGS for k in range(4)] +
+                      [(f'nibble_{f}_{k}', squirrel(f, 'nibble', k), (7, 5)) for f in FACINGS for k in range(2)])
+        land_controller(out_path(f'{WILDLIFE}/squirrel.controller.json'), 'squirrel.pxl', {
+            0: ('Run', lambda f: [f'walk_{f}_{k}' for k in range(4)], 0.08, True),
+            5: ('Sit', lambda f: [f'sit_{f}', f'sit_{f}_1'], [1.1, 0.35], True),
+            10: ('Nibble', lambda f: [f'nibble_{f}_0', f'nibble_{f}_1'], [0.22, 0.18], True)}, 'Run Up')
     if fresh('butterfly'):
         write_pxl(out_path(f'{WILDLIFE}/butterfly.pxl'),
                       'Butterflies, 7 x 5, wings open and half closed, in three colours.',
