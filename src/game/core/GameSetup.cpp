@@ -81,6 +81,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
     if (!hub->ResolvePendingReferences(error)) return false;
     engine.registry().Register(hub->baseRef(), &PlayerControllerType());
     RegisterTutorialDuck(engine);
+    RegisterPresentationInstances(engine);
   } catch (const qe::AssetError& e) {
     return fail(e.what());
   }
