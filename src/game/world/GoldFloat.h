@@ -9,7 +9,7 @@ class GoldFloat : public qe::ComponentOf<GoldFloat> {
   QE_COMPONENT(GoldFloat)
 
   static constexpr float kSeconds = 1.4f;
-  static constexpr float kRise = 0.22f;  // world units over its life
+  static constexpr float kRise = 0.15f;  // world units over its life
 
   float age = 0;
 

@@ -70,7 +70,7 @@ void GoldPickup::ShowGoldRising(int gold) {
   // Not under the pile, which is hidden as it is taken: beside it in the level, to the right of
   // the angler standing on it, clear of the speech bubble over the angler's head.
   qe::ObjectRef f = scene().CreateObject("Gold Float", gameObject().parent());
-  f->transform().setPosition(transform().position() + qe::Vec3{0.17f, 0.1f, 0});
+  f->transform().setPosition(transform().position() + qe::Vec3{0.3f, 0.04f, 0});
   auto& s = f->AddComponent<qe::SpriteRenderer>();
   s.sprite = plus;
   s.sortingLayer = kOverDarknessLayer;
