@@ -95,10 +95,9 @@ TEST(ParticleClass, ASinglePointJustFalls) {
   EXPECT_NEAR(r.rope.PointArray[0].Pos.y, 2.0f - 0.0015f * dt * steps * (steps + 1) / 2, 1e-4f);
 }
 
-TEST(ParticleClass, StartFillsEverySlotEvenWithALineAlreadyThere) {
+TEST(ParticleClass, WithALineAlreadyThereTheFirstChainStillFallsAndIsDrawnAsFarAsItGoes) {
   Rope r;
   auto& line = r.obj->AddComponent<qe::LineRenderer>();
-  r.rope.PointArray[3].Pos = {std::nanf(""), 1, 0};
   for (int i = 0; i < 10; ++i) r.e.StepOnce();
   ASSERT_EQ(r.rope.PointArray.size(), 15u);
   for (const game::Point& p : r.rope.PointArray) {
@@ -107,6 +106,15 @@ TEST(ParticleClass, StartFillsEverySlotEvenWithALineAlreadyThere) {
     EXPECT_LT(p.Pos.y, 0);
   }
   EXPECT_EQ(line.positionCount(), 15) << "only the points that exist are drawn";
+}
+
+TEST(ParticleClass, AChainLaidBeforeStartIsKept) {
+  Rope r;
+  r.rope.SetLineInfo(1.5f, 20, {3, 2, 0}, {1, 2, 0});
+  r.e.StepOnce();
+  ASSERT_EQ(r.rope.PointArray.size(), 20u);
+  EXPECT_NEAR(r.rope.PointArray[0].Pos.x, 1.0f, 0.2f);
+  EXPECT_NEAR(r.rope.PointArray[0].Pos.y, 2.0f, 0.01f);
 }
 
 TEST(ParticleClass, RefusedAndOversizedChainsAreHandled) {

@@ -41,13 +41,9 @@ size_t ParticleClass::LivePoints() const {
 }
 
 void ParticleClass::Start() {
-  // Every slot gets its point whether or not the line renderer was already there, so the
-  // first steps never meet an empty slot.
-  if (!line()) {
-    SetUp();
-    return;
-  }
-  for (Point& p : PointArray) p = Point{};
+  // The slots are plain records, so every one holds a point even when the object came with a
+  // line renderer of its own and SetUp is skipped; a chain laid before start is kept.
+  if (!line()) SetUp();
 }
 
 void ParticleClass::SetUp() {
