@@ -315,3 +315,40 @@ get facingDirection
   EXPECT_EQ(run.lines[3], "TutorialDuckAI#0.remarkText=\"嘎！\"");
   EXPECT_NE(run.lines[4], "facingDirection=3") << "the angler's, not the duck's";
 }
+
+TEST(ConsoleGame, SortingOrdersAnimatorsByInstanceTheSlackLineAndTheFrameRate) {
+  ScriptRun run = RunScript(R"(step 3
+click "Accept Button"
+set completedTutorial true
+call SwitchToLevel "Forest Pond"
+move Player 3.0 1.4
+step 5
+find Player
+anim PositionRendererSorter#0
+anim NoSuchType#0
+)");
+  ASSERT_EQ(run.status, 2) << run.errors;
+  ASSERT_EQ(run.lines.size(), 2u) << run.errors;
+  json player = json::parse(run.lines[0]);
+  EXPECT_EQ(player["sortingOrder"], -140) << "the angler is sorted by its height";
+  json anim = json::parse(run.lines[1]);
+  EXPECT_TRUE(anim.contains("state")) << "the angler's animator, reached through its sorter";
+  EXPECT_NE(run.errors.find("NoSuchType"), std::string::npos) << run.errors;
+
+  run = RunScript(R"(step 3
+call ParticleClass#0.SetLineInfo 1.5 100 (4.5, 3) (1.5, 3)
+step 2
+get ParticleClass#0.lengthOfPointArray
+find "Slack Line"
+key down F3
+step 1
+key up F3
+step 90
+find "FPS Readout"
+)");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 3u) << run.errors;
+  EXPECT_EQ(run.lines[0], "ParticleClass#0.lengthOfPointArray=100");
+  EXPECT_EQ(json::parse(run.lines[1])["points"].size(), 100u);
+  EXPECT_EQ(json::parse(run.lines[2])["text"], "FPS: 60");
+}

@@ -1,6 +1,8 @@
 // Draw order by height.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,8 +21,9 @@ TEST(PositionRendererSorter, OrderIsTruncatedHeightTimesMinusHundred) {
     float y, offset;
     int order;
   };
-  for (const Case& c : {Case{0.865f, 0, -86}, Case{-0.5f, 0, 50}, Case{1.2f, 10, -1120},
-                        Case{0.004f, 0, 0}})
+  for (const Case& c :
+       {Case{0.865f, 0, -86}, Case{-0.5f, 0, 50}, Case{1.2f, 10, -1120}, Case{0.004f, 0, 0},
+        Case{1e30f, 0, -32768}, Case{-1e30f, 0, 32767}, Case{std::nanf(""), 0, 0}})
     EXPECT_EQ(game::PositionRendererSorter::OrderFor(c.y, c.offset), c.order) << c.y;
 }
 

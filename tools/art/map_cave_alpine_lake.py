@@ -10,7 +10,7 @@ import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art, build, theme_cave
 from art import Img, hash2, ramp_pick, shade_sphere
-from mapgen import (Grid, outlines, superellipse, near_polyline, obj, sprite, height_order,
+from mapgen import (gold_glint, Grid, outlines, superellipse, near_polyline, obj, sprite, height_order,
                     cx, cy, COLS, ROWS, CELL, W, H, GROUND_LAYER, LAYER_LAND, LAYER_ZONES)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
@@ -154,7 +154,9 @@ def level():
     for k, (x, y) in enumerate(GOLDS):
         name = "2 Gold Alpine Lake Cave" + ("" if k == 0 else f" {k + 1}")
         golds.append(obj(name, (x, y), layer=LAYER_ZONES, active=False, components=[
-            sprite(f"{GOLD}#gold", height_order(y)), box(0.14, 0.1, trigger=True)]))
+            sprite(f"{GOLD}#gold", height_order(y)), box(0.14, 0.1, trigger=True),
+            {"type": "GoldPickup", "foundType": "2 Gold Alpine" + ("" if k == 0 else str(k + 1))}],
+            children=[gold_glint()]))
     children.append(obj("Gold", children=golds))
     children.append(obj("NPCs In Scene"))
     t = 0.2

@@ -12,7 +12,8 @@ import art, props, build
 import theme_redrock as th
 import map_redrock_canyon as canyon
 from art import Img, hash2, ramp_pick
-from mapgen import superellipse, near_polyline, obj, sprite, height_order, LAYER_LAND, LAYER_ZONES, W, H
+from mapgen import (superellipse, near_polyline, obj, sprite, height_order, gold_glint, LAYER_LAND,
+                    LAYER_ZONES, W, H)
 
 S = th.SHEET
 GOLD = 'art/props/gold.pxl'
@@ -254,7 +255,8 @@ def extras():
                     {"type": "WarpToNormal", "changeToLevel": "Exit Redrock Cave"}))
     g = obj("3 Gold Redrock Canyon Cave", (5.88, 1.02), layer=LAYER_ZONES, active=False, components=[
         sprite(f"{GOLD}#gold", height_order(1.02)),
-        {"type": "BoxCollider2D", "isTrigger": True, "size": [0.16, 0.12]}])
+        {"type": "BoxCollider2D", "isTrigger": True, "size": [0.16, 0.12]},
+        {"type": "GoldPickup", "foundType": "3 Gold Redrock"}], children=[gold_glint()])
     level.append(g)
     return out, level
 

@@ -9,7 +9,7 @@ import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art, build
 from build import MapBuilder, LEGEND_CHARS, dump
-from mapgen import (superellipse, near_polyline, obj, sprite, height_order, outlines, cx, cy,
+from mapgen import (gold_glint, superellipse, near_polyline, obj, sprite, height_order, outlines, cx, cy,
                     COLS, ROWS, CELL, W, H, GROUND_LAYER, LAYER_LAND, LAYER_ZONES)
 import theme_greyrock as theme
 
@@ -110,7 +110,8 @@ class CaveBuilder(MapBuilder):
             obj("5 Gold Rocky Canyon Cave", GOLD_AT, layer=LAYER_ZONES, active=False, components=[
                 sprite('art/props/gold.pxl#gold', height_order(GOLD_AT[1])),
                 {"type": "BoxCollider2D", "isTrigger": True, "size": [0.16, 0.12],
-                 "offset": [0, 0.04]}]),
+                 "offset": [0, 0.04]},
+                {"type": "GoldPickup", "foundType": "5 Gold"}], children=[gold_glint()]),
             obj("Props", children=self.prop_objects() + extras()),
             obj("NPCs In Scene"),
             area_boundary(),

@@ -211,6 +211,14 @@ def obj(name, position=(0, 0), components=(), children=(), layer=None, tag=None,
     return o
 
 
+def gold_glint():
+    """The twinkle over a gold pile, drawn above the cave's darkness."""
+    return obj("Glint", (0.02, 0.07), [
+        {"type": "SpriteRenderer", "sprite": "art/props/gold_glint.pxl#glint_4", "sortingLayer": 96,
+         "sortingOrder": 0},
+        {"type": "Animator", "controller": "art/props/gold_glint.controller.json"}])
+
+
 def poly(points, trigger=True):
     return {"type": "PolygonCollider2D", "isTrigger": trigger,
             "points": [[round(x, 3), round(y, 3)] for x, y in points]}

@@ -101,6 +101,10 @@ def fc_extras():
     out.append(obj("Waterfall", (3.08, 4.34), [sprite("art/props/waterfall.pxl#fall_0", height_order(4.3)),
                                                {"type": "Animator",
                                                 "controller": "art/props/waterfall.controller.json"}]))
+    # The pool at its foot: whatever drops in falling fast splashes.
+    out.append(obj("Waterfall Splash Zone", (3.08, 4.3), [
+        {"type": "BoxCollider2D", "isTrigger": True, "size": [0.36, 0.1]},
+        {"type": "SplashAtBottomWaterfall"}], layer=12))
     out.append(obj("X Marker On Shore", (4.12, 3.9), [sprite("art/props/waterside.pxl#x_marker", 3,
                                                               layer=0)], active=False))
     return out

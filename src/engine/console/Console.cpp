@@ -229,6 +229,7 @@ Json DescribeObject(const GameObject& g) {
     j["sprite"] = spriteName(sr->sprite);
     j["enabled"] = sr->enabled();
     j["flipX"] = sr->flipX;
+    j["sortingOrder"] = sr->sortingOrder;
   } else if (auto* image = g.GetComponent<UIImage>()) {
     j["sprite"] = spriteName(image->DrawSprite());  // as drawn: a pressed button's own art
     j["enabled"] = image->enabled();

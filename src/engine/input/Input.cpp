@@ -6,8 +6,8 @@
 namespace qe {
 
 namespace {
-constexpr const char* kKeyNames[] = {"W",    "A",    "S",     "D",     "Up",
-                                     "Down", "Left", "Right", "Space", "Escape"};
+constexpr const char* kKeyNames[] = {"W",    "A",     "S",     "D",      "Up", "Down",
+                                     "Left", "Right", "Space", "Escape", "F3"};
 constexpr float kAxisSensitivity = 3.0f;  // units per second towards the pressed direction
 constexpr float kAxisGravity = 3.0f;      // units per second back to rest
 }  // namespace

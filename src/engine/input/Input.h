@@ -12,7 +12,8 @@
 
 namespace qe {
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Count };
+// F3 is the debug key: it toggles the frame-rate readout.
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, F3, Count };
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key k);
 

@@ -37,6 +37,8 @@ std::optional<Key> MapKey(SDL_Keycode k) {
       return Key::Space;
     case SDLK_ESCAPE:
       return Key::Escape;
+    case SDLK_F3:
+      return Key::F3;
     default:
       return std::nullopt;
   }

@@ -84,6 +84,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
     engine.registry().Register(hub->baseRef(), &PlayerControllerType());
     RegisterTutorialDuck(engine);
     RegisterWildlife(engine);
+    RegisterPresentationInstances(engine);
   } catch (const qe::AssetError& e) {
     return fail(e.what());
   }

@@ -1,5 +1,7 @@
 #include "game/presentation/PositionRendererSorter.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LineRenderer.h"
@@ -7,19 +9,29 @@
 
 namespace game {
 
-const qe::TypeInfo* PositionRendererSorter::Type() {
+const qe::TypeInfo& PositionRendererSorter::Type() {
   static qe::TypeInfo info = [] {
     qe::TypeInfo t{"PositionRendererSorter", {}, {}};
     qe::TypeBuilder<PositionRendererSorter>(t)
         .field("y_offset", &PositionRendererSorter::y_offset)
-        .field("runOnlyOnce", &PositionRendererSorter::runOnlyOnce);
+        .field("runOnlyOnce", &PositionRendererSorter::runOnlyOnce)
+        .nameList("myRenderer", [](const PositionRendererSorter& p) {
+          const qe::Component* r = p.myRenderer.get();
+          return std::vector<std::optional<std::string>>{
+              r ? std::optional<std::string>(r->TypeName()) : std::nullopt};
+        });
     return t;
   }();
-  return &info;
+  return info;
 }
 
 int PositionRendererSorter::OrderFor(float y, float yOffset) {
-  return static_cast<int>((y + yOffset) * -100.0f);
+  const float order = (y + yOffset) * -100.0f;
+  // Far-off or broken positions must not overflow the conversion.
+  if (std::isnan(order)) return 0;
+  if (order <= static_cast<float>(kMinOrder)) return kMinOrder;
+  if (order >= static_cast<float>(kMaxOrder)) return kMaxOrder;
+  return static_cast<int>(order);
 }
 
 qe::Ref<qe::Component> PositionRendererSorter::FindRenderer() const {
@@ -28,7 +40,9 @@ qe::Ref<qe::Component> PositionRendererSorter::FindRenderer() const {
   return {};
 }
 
-void PositionRendererSorter::Awake() { myRenderer = FindRenderer(); }
+void PositionRendererSorter::Awake() {
+  myRenderer = FindRenderer();
+}
 
 void PositionRendererSorter::LateUpdate() {
   qe::Component* r = myRenderer.get();

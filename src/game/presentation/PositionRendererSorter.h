@@ -18,8 +18,11 @@ class PositionRendererSorter : public qe::ComponentOf<PositionRendererSorter> {
   void Awake() override;
   void LateUpdate() override;
 
-  static const qe::TypeInfo* Type();
-  // (y + y_offset) × −100, truncated towards zero.
+  static const qe::TypeInfo& Type();
+  // Sorting orders are kept to the signed 16-bit range that scene files write them in.
+  static constexpr int kMinOrder = -32768, kMaxOrder = 32767;
+
+  // (y + y_offset) × −100, truncated towards zero, held inside the order range; NaN gives 0.
   static int OrderFor(float y, float yOffset);
 
  private:

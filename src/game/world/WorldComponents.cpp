@@ -9,6 +9,7 @@
 #include "game/world/CloudEffect.h"
 #include "game/world/DownpourEffect.h"
 #include "game/world/FlashlightOverlay.h"
+#include "game/world/GoldPickup.h"
 #include "game/world/InfoPopup.h"
 #include "game/world/RainEffect.h"
 #include "game/world/SnowEffect.h"
@@ -138,6 +139,7 @@ void RegisterWorldComponents() {
   static std::once_flag once;
   std::call_once(once, [] {
     qe::SceneLoader::RegisterFieldLoader<WarpTo>(&WarpToType());
+    qe::SceneLoader::RegisterFieldLoader<GoldPickup>(&GoldPickup::Type());
     qe::SceneLoader::RegisterFieldLoader<WarpToNormal>(&WarpToNormalType());
     qe::SceneLoader::RegisterLoader("InfoPopup", LoadInfoPopup);
     qe::SceneLoader::RegisterFieldLoader<TextPhrasesOffset>(&TextPhrasesOffsetType());

@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "engine/core/JsonDocument.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "game/core/HubReferences.h"
 #include "game/core/PlayerController.h"
+#include "game/world/GoldPickup.h"
 
 namespace game {
 
@@ -49,6 +52,11 @@ bool LoadWorld(qe::Engine& engine, PlayerController& hub, std::string* error) {
         qe::SceneLoader::LoadFile(engine, engine.AssetPath("scenes/world.json"));
     BindHubReferences(engine, hub, "world/hub_references.json", made);
     BindLevels(engine, hub);
+    // The console reaches every gold pile while its cave is the current map.
+    engine.scene().ForEachObject([&](qe::GameObject& g) {
+      if (auto* gold = g.GetComponent<GoldPickup>())
+        engine.registry().Register(gold->baseRef(), &GoldPickup::Type());
+    });
   } catch (const qe::AssetError& e) {
     if (error) *error = e.what();
     return false;
