@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -200,7 +201,7 @@ ObjectRef ResolveObject(Engine& engine, const std::string& word, std::string& er
 }
 
 // What find prints: where the object is, plus what it shows where it shows something.
-Json DescribeObject(const GameObject& g) {
+Json DescribeObject(const GameObject& g, const Camera* camera) {
   const Transform& t = g.transform();
   Vec3 p = t.position(), local = t.localPosition();
   Json j;
@@ -233,6 +234,12 @@ Json DescribeObject(const GameObject& g) {
   } else if (auto* image = g.GetComponent<UIImage>()) {
     j["sprite"] = spriteName(image->DrawSprite());  // as drawn: a pressed button's own art
     j["enabled"] = image->enabled();
+  }
+  if (!g.GetComponent<RectTransform>() && camera) {
+    // Where a world object is on the screen (pixels, origin bottom-left), so a script can
+    // click it as a player would.
+    Vec3 s = camera->WorldToScreenPoint(p);
+    j["screen"] = Json::array({Num(s.x), Num(s.y)});
   }
   if (auto* rt = g.GetComponent<RectTransform>()) {
     Rect r = rt->CanvasRect();
@@ -406,7 +413,7 @@ bool Console::RunLine(const std::string& raw, int n) {
       auto r = ResolveTarget(engine_, w[1], err);
       if (!r) return Error(n, err);
       if (GameObject* g = r->get())
-        out_ << DescribeObject(*g).dump() << "\n";
+        out_ << DescribeObject(*g, engine_.renderer().mainCamera()).dump() << "\n";
       else
         out_ << "null\n";
     } else if (cmd == "findtag") {
