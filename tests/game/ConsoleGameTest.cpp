@@ -109,6 +109,10 @@ timers
   EXPECT_EQ(line(6)["normalizedTime"], 0);
   EXPECT_EQ(line(7)["sprite"], "art/angler/angler.pxl#walk_left_0")
       << "the new state shows at once";
+  // The camera follows the angler, so the angler stands about the middle of the screen.
+  ASSERT_EQ(line(7)["screen"].size(), 2u) << line(7);
+  EXPECT_NEAR(line(7)["screen"][0].get<double>(), 640, 200);
+  EXPECT_FALSE(line(0).contains("screen")) << "an interface panel has its rect instead";
 
   ASSERT_EQ(run.lines[8].rfind("InfoTextAfterTime=", 0), 0u) << run.lines[8];
   int id = std::stoi(run.lines[8].substr(std::string("InfoTextAfterTime=").size()));
