@@ -12,6 +12,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/core/HubReferences.h"
 #include "game/core/PlayerController.h"
+#include "game/presentation/PresentationComponents.h"
 #include "game/screens/ScreenNames.h"
 
 namespace game {
@@ -63,6 +64,8 @@ void ReadSettings(qe::Engine& engine, PlayerController& hub) {
 }  // namespace
 
 bool LoadScreens(qe::Engine& engine, PlayerController* hub, std::string* error) {
+  // The interface files carry the small scene scripts too (the readout, the pointer flag).
+  RegisterPresentationComponents();
   try {
     qe::ObjectRef canvas;
     for (const char* file : kScreenFiles) {

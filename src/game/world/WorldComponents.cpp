@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "game/core/PlayerController.h"
+#include "game/presentation/PresentationComponents.h"
 #include "game/world/BlizzardEffect.h"
 #include "game/world/CloudEffect.h"
 #include "game/world/DownpourEffect.h"
@@ -136,6 +137,8 @@ const qe::TypeInfo& TextPhrasesOffsetType() {
 }
 
 void RegisterWorldComponents() {
+  // The maps carry the small scene scripts too (the waterfall's splash zone).
+  RegisterPresentationComponents();
   static std::once_flag once;
   std::call_once(once, [] {
     qe::SceneLoader::RegisterFieldLoader<WarpTo>(&WarpToType());
