@@ -9,6 +9,7 @@
 #include "game/fish/FishShore.h"
 #include "game/fish/FishSpawner.h"
 #include "game/fish/LiveFish.h"
+#include "game/wildlife/WildlifeComponents.h"
 
 namespace game {
 
@@ -45,6 +46,8 @@ void LoadShore(qe::GameObject& g, const qe::Json& def, qe::LoadContext& ctx) {
 }  // namespace
 
 void RegisterFishComponents() {
+  // The fish scene holds the beaver pond's animal templates too.
+  RegisterWildlifeComponents();
   static std::once_flag once;
   std::call_once(once, [] {
     qe::SceneLoader::RegisterFieldLoader<FishSpawner>(&FishSpawner::Type());

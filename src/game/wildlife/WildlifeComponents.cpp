@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "game/presentation/PresentationComponents.h"
 #include "game/wildlife/BirdFlockAI.h"
 #include "game/wildlife/ButterflyAI.h"
 #include "game/wildlife/LandNPCAI.h"
@@ -15,6 +16,7 @@
 namespace game {
 
 void RegisterWildlifeComponents() {
+  RegisterPresentationComponents();  // every animal is sorted by the height of its feet
   static std::once_flag once;
   std::call_once(once, [] {
     qe::SceneLoader::RegisterFieldLoader<BirdFlockAI>(&BirdFlockAI::Type());

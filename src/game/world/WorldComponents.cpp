@@ -6,6 +6,7 @@
 #include "engine/core/SceneLoader.h"
 #include "game/core/PlayerController.h"
 #include "game/presentation/PresentationComponents.h"
+#include "game/wildlife/WildlifeComponents.h"
 #include "game/world/BlizzardEffect.h"
 #include "game/world/CloudEffect.h"
 #include "game/world/DownpourEffect.h"
@@ -137,8 +138,10 @@ const qe::TypeInfo& TextPhrasesOffsetType() {
 }
 
 void RegisterWorldComponents() {
-  // The maps carry the small scene scripts too (the waterfall's splash zone).
+  // The maps carry the small scene scripts too (the waterfall's splash zone), and the maps and
+  // the world's templates their animals.
   RegisterPresentationComponents();
+  RegisterWildlifeComponents();
   static std::once_flag once;
   std::call_once(once, [] {
     qe::SceneLoader::RegisterFieldLoader<WarpTo>(&WarpToType());
