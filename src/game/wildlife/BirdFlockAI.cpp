@@ -16,7 +16,6 @@ namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 // Turning rate of each flight pattern, degrees per step (negative: clockwise).
 constexpr float kTurnRates[7] = {0, -0.25f, 0.25f, -0.5f, 0.5f, -0.75f, 0.75f};
-constexpr float kMapWidth = 6.4f, kMapHeight = 4.8f;
 
 }  // namespace
 
@@ -40,22 +39,10 @@ void BirdFlockAI::Turn(float degrees) {
 bool BirdFlockAI::BounceOffTheEdge() {
   counterJustHitBoundary += 1;
   if (counterJustHitBoundary <= 100) return false;
-  const qe::Vec3 p = transform().position();
-  qe::Vec2 shift;
-  if (p.x <= 0)
-    shift = {0.2f, 0};
-  else if (p.x >= kMapWidth)
-    shift = {-0.2f, 0};
-  else if (p.y <= 0)
-    shift = {0, 0.2f};
-  else if (p.y >= kMapHeight)
-    shift = {0, -0.2f};
-  else
-    return false;
+  const std::optional<qe::Vec2> step = EdgeShift(transform().position().xy());
+  if (!step) return false;
   Turn(engine().random().Range(160.0f, 200.0f));
-  const qe::Vec2 to{p.x + shift.x, p.y + shift.y};
-  if (qe::Rigidbody2D* b = rb.get()) b->SetPosition(to);
-  transform().setPosition({to.x, to.y, 0});
+  MoveBy(gameObject(), rb.get(), *step);
   counterJustHitBoundary = 0;
   return true;
 }

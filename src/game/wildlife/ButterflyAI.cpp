@@ -8,11 +8,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr float kMapWidth = 6.4f, kMapHeight = 4.8f;
-
-}  // namespace
+namespace {}  // namespace
 
 void ButterflyAI::Start() {
   if (auto* a = gameObject().GetComponentInChildren<qe::Animator>()) anim = qe::MakeRef(*a);
@@ -36,28 +32,12 @@ void ButterflyAI::FixedUpdate() {
   facingDirection = FacingFor(movementAngleV2, facingDirection);
   if (qe::Animator* a = anim.get()) a->SetInteger("facingDirection", facingDirection);
   counterJustHitBoundary += 1;
-  if (counterJustHitBoundary > 100) {
-    const qe::Vec3 p = transform().position();
-    qe::Vec2 shift;
-    bool out = true;
-    if (p.x <= 0)
-      shift = {0.2f, 0};
-    else if (p.x >= kMapWidth)
-      shift = {-0.2f, 0};
-    else if (p.y <= 0)
-      shift = {0, 0.2f};
-    else if (p.y >= kMapHeight)
-      shift = {0, -0.2f};
-    else
-      out = false;
-    if (out) {
+  if (counterJustHitBoundary > 100)
+    if (auto step = EdgeShift(transform().position().xy())) {
       movingDirectionAngle = WrapDegrees(movingDirectionAngle + 180);
-      const qe::Vec2 to{p.x + shift.x, p.y + shift.y};
-      if (qe::Rigidbody2D* b = rb.get()) b->SetPosition(to);
-      transform().setPosition({to.x, to.y, 0});
+      MoveBy(gameObject(), rb.get(), *step);
       counterJustHitBoundary = 0;
     }
-  }
   movementAngleV2 = CourseHeading(movingDirectionAngle);
   if (qe::Rigidbody2D* b = rb.get())
     b->SetVelocity(movementAngleV2 * (movementSpeed * qe::Time::kFixedDeltaTime));

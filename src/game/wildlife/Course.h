@@ -2,8 +2,11 @@
 // Steering shared by the animals: a course in degrees, wrapped so repeated turns never grow
 // until float spacing swallows a small veer; its heading; and the picture a heading shows.
 #include <cmath>
+#include <optional>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace game {
 
@@ -28,6 +31,25 @@ inline int FacingFor(qe::Vec2 heading, int current) {
   if (heading.y > 0) return 0;
   if (heading.y < 0) return 1;
   return current;
+}
+
+// The map's edge: for a position outside the map, the 0.2 step back in (tested left, right,
+// bottom, top in that order); none inside it.
+inline std::optional<qe::Vec2> EdgeShift(qe::Vec2 p) {
+  constexpr float kMapWidth = 6.4f, kMapHeight = 4.8f;
+  if (p.x <= 0) return qe::Vec2{0.2f, 0};
+  if (p.x >= kMapWidth) return qe::Vec2{-0.2f, 0};
+  if (p.y <= 0) return qe::Vec2{0, 0.2f};
+  if (p.y >= kMapHeight) return qe::Vec2{0, -0.2f};
+  return std::nullopt;
+}
+
+// Moves an animal, and its body, by a step.
+inline void MoveBy(qe::GameObject& g, qe::Rigidbody2D* body, qe::Vec2 step) {
+  const qe::Vec3 p = g.transform().position();
+  const qe::Vec2 to{p.x + step.x, p.y + step.y};
+  if (body) body->SetPosition(to);
+  g.transform().setPosition({to.x, to.y, 0});
 }
 
 }  // namespace game

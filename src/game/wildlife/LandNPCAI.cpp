@@ -17,7 +17,6 @@ namespace t = landNpcTypes;
 namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
-constexpr float kMapWidth = 6.4f, kMapHeight = 4.8f;
 
 }  // namespace
 
@@ -98,28 +97,12 @@ void LandNPCAI::FixedUpdate() {
     else if (aiState == 2)
       movingDirectionAngle = WrapDegrees(movingDirectionAngle - rnd.Range(0.0f, 0.5f));
     counterJustHitBoundary += 1;
-    if (counterJustHitBoundary > 100) {
-      const qe::Vec3 p = transform().position();
-      qe::Vec2 shift;
-      bool out = true;
-      if (p.x <= 0)
-        shift = {0.2f, 0};
-      else if (p.x >= kMapWidth)
-        shift = {-0.2f, 0};
-      else if (p.y <= 0)
-        shift = {0, 0.2f};
-      else if (p.y >= kMapHeight)
-        shift = {0, -0.2f};
-      else
-        out = false;
-      if (out) {
+    if (counterJustHitBoundary > 100)
+      if (auto step = EdgeShift(transform().position().xy())) {
         movingDirectionAngle = WrapDegrees(movingDirectionAngle + 180);
-        const qe::Vec2 to{p.x + shift.x, p.y + shift.y};
-        if (qe::Rigidbody2D* b = rb.get()) b->SetPosition(to);
-        transform().setPosition({to.x, to.y, 0});
+        MoveBy(gameObject(), rb.get(), *step);
         counterJustHitBoundary = 0;
       }
-    }
   }
   if (spooked) {
     spookedCounter += 1;
