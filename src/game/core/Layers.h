@@ -8,20 +8,20 @@ class PhysicsWorld;
 namespace game::layers {
 
 constexpr int Default = 0;
-constexpr int Angler = 8;        // the angler's solid feet box
-constexpr int Water = 9;         // the polygons of a map's water set (triggers)
-constexpr int WaterProbe = 10;   // the angler's water-detection zone
-constexpr int Land = 11;         // colliders that keep the angler on land; shallow-water barriers
-constexpr int Zones = 12;        // walkable water, currents, warps, remark and spawner zones
-constexpr int AnglerZones = 13;  // the angler's trigger that meets the zones
-constexpr int Fish = 14;         // a fish's solid body
-constexpr int FishSenses = 15;   // a fish's bite and detection zones: they see the fly
-constexpr int Fly = 16;          // the fly on the water
-constexpr int FishShore = 17;    // the water's edge, solid to fish only
-constexpr int ScareZones = 18;   // "Fish Spooked Radius" zones of fish and animals
-constexpr int AnglerScare = 19;  // the angler's zone that scares what it walks past
-constexpr int Snags = 20;        // sunken logs and weed beds that catch the fly
-constexpr int Wildlife = 21;     // the bodies of animals that bounce off the land's colliders
+constexpr int Angler = 8;          // the angler's solid feet box
+constexpr int Water = 9;           // the polygons of a map's water set (triggers)
+constexpr int WaterProbe = 10;     // the angler's water-detection zone
+constexpr int Land = 11;           // colliders that keep the angler on land; shallow-water barriers
+constexpr int Zones = 12;          // walkable water, currents, warps, remark and spawner zones
+constexpr int AnglerZones = 13;    // the angler's trigger that meets the zones
+constexpr int Fish = 14;           // a fish's solid body
+constexpr int FishSenses = 15;     // a fish's bite and detection zones: they see the fly
+constexpr int Fly = 16;            // the fly on the water
+constexpr int FishShore = 17;      // the water's edge, solid to fish only
+constexpr int ScareZones = 18;     // "Fish Spooked Radius" zones of fish and animals
+constexpr int AnglerScare = 19;    // the angler's zone that scares what it walks past
+constexpr int Snags = 20;          // sunken logs and weed beds that catch the fly
+constexpr int Wildlife = 21;       // the bodies of animals that bounce off the land's colliders
 constexpr int WaterWildlife = 22;  // beavers and ducks: kept in the water by its edge
 
 // Sets the whole 32 x 32 matrix: only the pairs above meet.
