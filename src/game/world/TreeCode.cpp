@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/AudioScript.h"
 #include "game/core/HubLookup.h"
@@ -41,19 +40,13 @@ void TreeCode::Clicked() {
 
 void TreeCode::Update() {
   PlayerController* hub = PlayerControllerReference.get();
-  if (hub && hub->guiState == guiStates::Playing && !hub->hoveringGUI) {
-    const qe::Input& in = engine().input();
-    std::optional<qe::Vec2> press;
-    for (const qe::Touch& t : in.touches())
-      if (t.phase == qe::TouchPhase::Began) press = t.position;
-    if (!press && in.touchCount() == 0 && in.GetMouseButtonDown()) press = in.mousePosition();
-    qe::GameObject* camObj = hub->cameraReference.get();
-    qe::Camera* cam = camObj ? camObj->GetComponent<qe::Camera>() : nullptr;
-    if (press && cam) {
-      const qe::Vec3 w = cam->ScreenToWorldPoint({press->x, press->y, 0});
-      if (Covers({w.x, w.y})) Clicked();
-    }
-  }
+  // A press on its picture, found among the pointer events the hub reads for the game.
+  if (hub && hub->guiState == guiStates::Playing && !hub->hoveringGUI)
+    for (const PlayerController::PointerEvent& e : hub->CollectPointerEvents())
+      if (e.phase == 0 && Covers({e.world.x, e.world.y})) {
+        Clicked();
+        break;
+      }
   // A short sway from its foot, dying away.
   if (swayTimeLeft > 0) {
     swayTimeLeft = std::max(0.0f, swayTimeLeft - engine().time().deltaTime());
