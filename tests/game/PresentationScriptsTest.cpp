@@ -49,7 +49,7 @@ TEST(SplashAtBottomWaterfall, OnlyABodyFallingFasterThanTheThresholdSplashes) {
     qe::GameObject* zone = g.engine->scene().Find("Waterfall Splash Zone").get();
     ASSERT_TRUE(zone && zone->activeInHierarchy());
     auto drop = g.engine->scene().CreateObject("Dropped Stone");
-    drop->SetLayer(game::layers::AnglerZones);
+    drop->SetLayer(game::layers::Fish);  // a fish carried down by the falls
     // Inside the zone as it wakes, so it enters at once whatever its speed.
     drop->transform().setPosition(zone->transform().position());
     if (c.body) {

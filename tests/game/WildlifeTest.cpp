@@ -274,8 +274,13 @@ TEST(Wildlife, AScaredLandAnimalBoltsAwayAtThreeTimesItsSpeed) {
     l.type = c.type;
     l.Start();
     const float course = l.movingDirectionAngle;
+    a.engine->soundRequests().Take();
     l.Scare({0, 0});  // the angler right on it: no direction to flee in
     EXPECT_FLOAT_EQ(l.movingDirectionAngle, course) << c.name;
+    int rustles = 0;
+    for (const qe::SoundRequest& r : a.engine->soundRequests().Take())
+      rustles += r.name == "Tree Rustle";
+    EXPECT_EQ(rustles, 1) << c.name << " crashes off through the undergrowth";
     l.spooked = false;
     l.Scare({0, 1});  // the angler above: it runs down the screen
     l.FixedUpdate();
@@ -430,10 +435,11 @@ TEST(Wildlife, TheTreeCodeRewardsResetsAndLetsAnimalsLoose) {
     h.clickDelay = 100;
     h.exp = 100;
     h.SwitchToLevel("Pine Creek");  // the animals go to Forest Pond, wherever the angler is
+    const int squirrels = g.AnimalsInForestPond("Squirrel"), elk = g.AnimalsInForestPond("Elk");
     g.ClickUpTo(h.treeCodeCount3);
-    EXPECT_EQ(g.AnimalsInForestPond("Squirrel"), 10);
+    EXPECT_EQ(g.AnimalsInForestPond("Squirrel"), squirrels + 10);
     g.ClickUpTo(h.treeCodeCount4);
-    EXPECT_EQ(g.AnimalsInForestPond("Elk"), 15);
+    EXPECT_EQ(g.AnimalsInForestPond("Elk"), elk + 15);
     g.ClickUpTo(h.treeCodeCount5);
     int seen = 0;
     for (const qe::ObjectRef& c : h.ForestPondLevel->children())

@@ -282,7 +282,7 @@ class MapBuilder:
         children.append(obj("Fish Zones", children=fish))
         children.append(obj("Props", children=self.prop_objects()))
         children.extend(s.get('extra_objects', []))
-        children.append(obj("NPCs In Scene"))
+        children.append(obj("NPCs In Scene", children=s.get('npcs', [])))
         t = 0.2
         children.append(obj("Area Boundary", children=[
             obj("Area Boundary North", (W / 2, H + t / 2), layer=LAYER_LAND,
@@ -538,8 +538,10 @@ def dump_controller(doc):
 
 
 def dump(doc):
-    """JSON with one row of a tile grid, one point list or one component per line."""
-    text = json.dumps(doc, indent=1, ensure_ascii=False)
+    """JSON with one row of a tile grid, one point list or one component per line. Every map
+    script writes through here, so this is where its wildlife pictures come alive."""
+    import live_wildlife
+    text = json.dumps(live_wildlife.make_live(doc), indent=1, ensure_ascii=False)
     # Fold short lists of numbers onto one line.
     import re
     text = re.sub(r'\[\s+(-?[\d.]+),\s+(-?[\d.]+)\s+\]', r'[\1, \2]', text)

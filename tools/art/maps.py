@@ -2,6 +2,12 @@
 import math
 from mapgen import superellipse, near_polyline, obj, sprite, height_order, PROP_LAYER
 
+
+def wild(name, ref, x, y):
+    # A picture of an animal; the map writer brings it to life.
+    return obj(name, (x, y), [sprite(f'art/wildlife/{ref}', height_order(y))])
+
+
 # ------------------------------------------------------------------ Falls Creek
 FC_POOL = dict(c=(3.0, 3.98), rx=0.93, ry=0.56, p=3.0, wob=((3, 0.03, 0.5),))
 FC_CREEK = [(2.55, 3.6), (2.1, 3.0), (1.85, 2.35), (1.6, 1.7), (1.35, 1.0), (1.25, 0.45), (1.2, -0.2)]
@@ -57,6 +63,9 @@ FALLS_CREEK = dict(
               ([(1.55, 1.55), (1.35, 1.0)], 0.14, 5), ([(1.35, 1.0), (1.22, 0.05)], 0.14, 5)],
     current_shallows=[((2.25, 2.7), (-0.35, -0.94), 5), ((1.25, 0.55), (-0.1, -1.0), 5)],
     dark_grass=lambda x, y: x < 0.9 or y > 4.3,
+    npcs=[wild("Bird Flock 1", 'bird_flock.pxl#flock_ground_0', 3.85, 1.2),
+          wild("Butterfly 1", 'butterfly.pxl#yellow_0', 3.3, 1.85),
+          wild("Butterfly 2", 'butterfly.pxl#white_0', 4.3, 3.1)],
 )
 
 
@@ -101,10 +110,11 @@ def fc_extras():
     out.append(obj("Waterfall", (3.08, 4.34), [sprite("art/props/waterfall.pxl#fall_0", height_order(4.3)),
                                                {"type": "Animator",
                                                 "controller": "art/props/waterfall.controller.json"}]))
-    # The pool at its foot: whatever drops in falling fast splashes.
+    # The pool at its foot: a fish or the fly swept down through it splashes (layer 23 meets
+    # only those).
     out.append(obj("Waterfall Splash Zone", (3.08, 4.3), [
         {"type": "BoxCollider2D", "isTrigger": True, "size": [0.36, 0.1]},
-        {"type": "SplashAtBottomWaterfall"}], layer=12))
+        {"type": "SplashAtBottomWaterfall"}], layer=23))
     out.append(obj("X Marker On Shore", (4.12, 3.9), [sprite("art/props/waterside.pxl#x_marker", 3,
                                                               layer=0)], active=False))
     return out
@@ -157,6 +167,12 @@ FOREST_POND = dict(
     keep_clear=[(6.13, 0.25, 0.3), (5.3, 3.6, 0.35)],
     remarks=[(20, (1.86, 4.2), (0.3, 0.3)), (20, (1.18, 4.2), (0.3, 0.3))],
     dark_grass=lambda x, y: x < 0.8 or y > 4.0 or x > 5.8 or y < 0.4,
+    npcs=[wild("Bird Flock 1", 'bird_flock.pxl#flock_ground_0', 4.3, 0.95),
+          wild("Bird Flock 2", 'bird_flock.pxl#flock_fly_0', 1.8, 3.9),
+          wild("Butterfly 1", 'butterfly.pxl#yellow_0', 3.5, 0.95),
+          wild("Butterfly 2", 'butterfly.pxl#purple_0', 4.8, 2.75),
+          wild("Squirrel 1", 'squirrel.pxl#sit_right', 4.75, 3.6),
+          wild("Rabbit 1", 'rabbit.pxl#sit_left', 5.4, 1.3)],
 )
 
 

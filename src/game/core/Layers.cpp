@@ -19,6 +19,8 @@ void ApplyCollisionMatrix(qe::PhysicsWorld& physics) {
   physics.SetLayerCollision(Snags, Fly, true);
   physics.SetLayerCollision(Wildlife, Land, true);
   physics.SetLayerCollision(WaterWildlife, FishShore, true);
+  physics.SetLayerCollision(WaterfallFoot, Fish, true);
+  physics.SetLayerCollision(WaterfallFoot, Fly, true);
 }
 
 }  // namespace game::layers

@@ -23,6 +23,7 @@ constexpr int AnglerScare = 19;    // the angler's zone that scares what it walk
 constexpr int Snags = 20;          // sunken logs and weed beds that catch the fly
 constexpr int Wildlife = 21;       // the bodies of animals that bounce off the land's colliders
 constexpr int WaterWildlife = 22;  // beavers and ducks: kept in the water by its edge
+constexpr int WaterfallFoot = 23;  // where the falls hit the pool: fish and the fly carried down
 
 // Sets the whole 32 x 32 matrix: only the pairs above meet.
 void ApplyCollisionMatrix(qe::PhysicsWorld& physics);

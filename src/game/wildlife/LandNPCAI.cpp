@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "game/audio/AudioScript.h"
 #include "game/core/HubLookup.h"
 #include "game/core/PlayerController.h"
 #include "game/wildlife/Course.h"
@@ -144,6 +145,11 @@ void LandNPCAI::Scare(qe::Vec2 v) {
   movingType = 0;
   aiStateCounter = 0;
   if (qe::Animator* a = anim.get()) a->SetInteger("movingType", 0);
+  // It crashes off through the undergrowth: the bigger the animal, the louder.
+  if (PlayerController* hub = PlayerControllerReference.get())
+    if (AudioScript* a = hub->audio())
+      a->PlaySFX("Tree Rustle", transform().position(),
+                 type == t::Elk || type == t::Bigfoot ? 0.6f : 0.3f);
 }
 
 const qe::TypeInfo& LandNPCAI::Type() {
