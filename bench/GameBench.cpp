@@ -153,6 +153,46 @@ void BM_MapPhysicsStep(benchmark::State& state, const char* level) {
 BENCHMARK_CAPTURE(BM_MapPhysicsStep, ForestPond, "Forest Pond");
 BENCHMARK_CAPTURE(BM_MapPhysicsStep, FallsCreek, "Falls Creek");
 
+// The map's wildlife, with and without it: Beaver Pond carries the most animals (beavers,
+// ducks, flocks and butterflies) and its spawner adds more; the floor is the same map and step
+// with its "NPCs In Scene" container switched off.
+qe::GameObject* Wildlife(const qe::GameObject& level) {
+  for (const qe::ObjectRef& c : level.children())
+    if (c->name().find(game::sceneNames::NPCsInScene) != std::string::npos) return c.get();
+  return nullptr;
+}
+
+void BM_WildlifeMapStep(benchmark::State& state) {
+  GameOnMap g("Beaver Pond");
+  qe::GameObject* animals = g.hub ? Wildlife(*g.hub->BeaverPondLevel) : nullptr;
+  if (!animals) {
+    state.SkipWithError("the game did not load");
+    return;
+  }
+  animals->SetActive(state.range(0) != 0);
+  for (auto _ : state) g.engine.FixedStep();
+  state.counters["animals"] = state.range(0) ? static_cast<double>(animals->children().size()) : 0;
+}
+BENCHMARK(BM_WildlifeMapStep)->Arg(1)->Arg(0);
+
+// Forest Pond after the oak's code has let its animals loose: 10 squirrels, 15 elk and 15
+// bigfoots that have been seen and walk about, on top of the map's own wildlife. The floor is
+// the same map before the code.
+void BM_TreeCodeAnimals(benchmark::State& state) {
+  GameOnMap g("Forest Pond");
+  qe::GameObject* animals = g.hub ? Wildlife(*g.hub->ForestPondLevel) : nullptr;
+  if (!animals) {
+    state.SkipWithError("the game did not load");
+    return;
+  }
+  if (state.range(0))
+    while (g.hub->numberTimesClick3 <= g.hub->treeCodeCount5) g.hub->TreeCode();
+  for (int i = 0; i < 30; ++i) g.engine.StepOnce();
+  for (auto _ : state) g.engine.FixedStep();
+  state.counters["animals"] = static_cast<double>(animals->children().size());
+}
+BENCHMARK(BM_TreeCodeAnimals)->Arg(1)->Arg(0);
+
 void BM_WaterProbe(benchmark::State& state, const char* level) {
   GameOnMap g(level);
   if (!g.hub) {

@@ -89,6 +89,9 @@ void PlayerController::TreeCode() {
       if (!g) continue;
       g->transform().setRotation(0);
       g->SetParent(parent, true);
+      // "Elk Template" becomes "Elk": the copy is an animal of the map like the others.
+      if (const size_t t = g->name().find(" Template"); t != std::string::npos)
+        g->SetName(g->name().substr(0, t));
       if (bigfoot)
         if (auto* l = g->GetComponent<LandNPCAI>()) {
           l->bigFootHasBeenSpooked = true;
