@@ -10,11 +10,13 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "game/core/PlayerController.h"
+#include "game/fish/FishSenses.h"
 #include "game/wildlife/BirdFlockAI.h"
 #include "game/wildlife/ButterflyAI.h"
 #include "game/wildlife/LandNPCAI.h"
@@ -296,6 +298,50 @@ TEST(Wildlife, AScaredLandAnimalBoltsAwayAtThreeTimesItsSpeed) {
     l.OnCollisionEnter2D({});
     EXPECT_FLOAT_EQ(l.movingDirectionAngle, walked) << c.name;
     EXPECT_NE(after, course) << c.name;
+  }
+}
+
+// The walking angler's scare goes by the owner's name, and acts only through the component
+// that name's branch expects: a look-alike name or an animal of another kind does nothing.
+TEST(Wildlife, TheAnglersScareReachesEachAnimalOnlyThroughItsOwnBehaviour) {
+  enum Has { Land, Flock, Water, Nothing };
+  struct Case {
+    const char* name;
+    Has has;
+    int landType;
+    bool scared;
+  };
+  for (const Case& c :
+       {Case{"Squirrel 1", Land, lt::Squirrel, true}, Case{"Rabbit 2", Land, lt::Rabbit, true},
+        Case{"Elk 1", Land, lt::Elk, true}, Case{"BirdFlock 1", Flock, 0, true},
+        Case{"Beaver 1", Water, 0, true}, Case{"Mallard Duck 1", Water, 0, true},
+        Case{"BirdFlock 3", Land, lt::BirdFlock, false}, Case{"BirdFlock 2", Nothing, 0, false},
+        Case{"Elk 2", Water, 0, false}}) {
+    gametest::BuiltGame g(4);
+    qe::Scene& sc = g.engine->scene();
+    qe::ObjectRef owner = sc.CreateObject(c.name);
+    owner->transform().setPosition({3, 2, 0});
+    owner->AddComponent<qe::Rigidbody2D>().SetGravityScale(0);
+    LandNPCAI* land = nullptr;
+    BirdFlockAI* flock = nullptr;
+    NPCAI* water = nullptr;
+    if (c.has == Land) (land = &owner->AddComponent<LandNPCAI>())->type = c.landType;
+    if (c.has == Flock) flock = &owner->AddComponent<BirdFlockAI>();
+    if (c.has == Water) water = &owner->AddComponent<NPCAI>();
+    qe::ObjectRef zone = sc.CreateObject(game::kFishSpookedRadiusName, owner);
+    auto& zc = zone->AddComponent<qe::CircleCollider2D>();
+    sc.RunPendingStarts();
+    if (water) water->aiState = ns::Straight;
+    qe::ObjectRef me = sc.CreateObject("Player Spook Fish", g.hub->gameObject().ref());
+    auto& spook = me->AddComponent<game::PlayerSpookFish>();
+    spook.Start();
+    g.hub->guiState = game::guiStates::Playing;
+    g.hub->moving = true;
+    g.hub->rb->SetPosition({3.2f, 2});
+    spook.OnTriggerStay2D(zc);
+    const bool scared = (land && land->spooked) || (flock && flock->spooked) ||
+                        (water && water->aiState == ns::Dive);
+    EXPECT_EQ(scared, c.scared) << c.name;
   }
 }
 

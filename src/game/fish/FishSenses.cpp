@@ -145,7 +145,8 @@ void PlayerSpookFish::OnTriggerStay2D(qe::Collider2D& other) {
     if (auto* n = owner->GetComponent<NPCAI>()) n->Scare();
     return;
   }
-  if (Contains(name, "Squirrel")) {
+  // Rabbits live on our maps too, and bolt like the squirrels.
+  if (Contains(name, "Squirrel") || Contains(name, "Rabbit")) {
     if (auto* l = owner->GetComponent<LandNPCAI>()) l->Scare(v);
     return;
   }
