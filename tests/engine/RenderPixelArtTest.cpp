@@ -1,12 +1,11 @@
 // The text pixel-art format, sprite sheets and the sprite library.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/JsonDocument.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/PixelArt.h"
 #include "engine/render/SpriteLibrary.h"
 
@@ -91,7 +90,7 @@ class RenderSheetTest : public testing::Test {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
     SDL_Rect right{2, 0, 2, 2};
     SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (dir / "tiles.png").c_str()), 0);
+    ASSERT_TRUE(qe::SavePng(s, (dir / "tiles.png").string(), nullptr));
     SDL_FreeSurface(s);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -125,6 +124,7 @@ TEST_F(RenderSheetTest, MissingAndBadSheetsSayWhichFileAndWhat) {
         "{\"image\": \"tiles.png\",\n \"sprites\": [\n"
         "  {\"name\": \"a\", \"x\": 3, \"y\": 0, \"w\": 2, \"h\": 2}]}");
   Write("noimage.json", "{\"image\": \"gone.png\", \"sprites\": []}");
+  Write("broken.png", "not a picture");
   Write("typo.json",
         "{\"image\": \"tiles.png\",\n \"sprites\": [{\"name\": \"a\", \"x\": 0, "
         "\"y\": 0, \"w\": 1, \"h\": 1, \"pivto\": [0, 0]}]}");
@@ -135,6 +135,7 @@ TEST_F(RenderSheetTest, MissingAndBadSheetsSayWhichFileAndWhat) {
   const Case cases[] = {
       {"nothere.pxl#a", (dir / "nothere.pxl").string() + ": cannot read the file"},
       {"nothere.png", (dir / "nothere.png").string() + ": cannot read the file"},
+      {"broken.png", (dir / "broken.png").string() + ": cannot load the image"},
       {"tiles.png#red", (dir / "tiles.png").string() + " has no sprite \"red\""},
       {"outside.json#a", "outside.json:3: sprite \"a\" reaches outside the 4x2 image"},
       {"noimage.json#a", "noimage.json:1: " + (dir / "gone.png").string() + ": cannot read"},
