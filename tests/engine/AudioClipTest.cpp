@@ -1,6 +1,8 @@
 // Clips from sample buffers and from WAV files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioLibrary.h"
 
 namespace {
 
@@ -92,11 +95,46 @@ TEST_F(AudioClipTest, SameRateSamplesConvertExactly) {
 TEST_F(AudioClipTest, BadFilesNameThemselves) {
   fs::path garbage = dir / "garbage.wav";
   std::ofstream(garbage) << "this is not a sound";
-  for (fs::path p : {dir / "missing.wav", garbage}) {
+  fs::path garbageOgg = dir / "garbage.ogg";
+  std::ofstream(garbageOgg) << "OggS but not really";
+  for (fs::path p : {dir / "missing.wav", garbage, dir / "missing.ogg", garbageOgg}) {
     std::string err;
-    EXPECT_EQ(qe::AudioClip::LoadWav(p.string(), &err), nullptr);
+    const bool ogg = p.extension() == ".ogg";
+    EXPECT_EQ(
+        ogg ? qe::AudioClip::LoadOgg(p.string(), &err) : qe::AudioClip::LoadWav(p.string(), &err),
+        nullptr);
     EXPECT_NE(err.find(p.string()), std::string::npos) << err;
   }
+}
+
+// The browser build's clips: Ogg Vorbis at any rate, brought to ours; the library takes a
+// rendered WAV first and the compressed clip where there is none.
+TEST_F(AudioClipTest, OggVorbisLoadsIntoOurFormatAndStandsInForAMissingWav) {
+  const std::string tone =
+      std::string(QUILLMERE_TEST_DATA) + "/sounds/tone.ogg";  // 22050 Hz, 440 Hz at half scale
+  std::string err;
+  auto clip = qe::AudioClip::LoadOgg(tone, &err);
+  ASSERT_TRUE(clip) << err;
+  EXPECT_EQ(clip->name(), "tone");
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_NEAR(clip->length(), 0.25, 0.01);
+  double sum = 0;
+  const int64_t from = clip->frames() / 4, to = clip->frames() * 3 / 4;
+  for (int64_t f = from; f < to; ++f) sum += clip->Sample(f, 0) * clip->Sample(f, 0);
+  EXPECT_NEAR(std::sqrt(sum / double(to - from)), 0.5 / std::sqrt(2.0), 0.03)
+      << "a half-scale sine";
+
+  fs::copy_file(tone, dir / "tone.ogg");
+  qe::AudioLibrary lib;
+  lib.SetFolder(dir.string());
+  auto packed = lib.TryGet("tone", &err);
+  ASSERT_TRUE(packed) << err;
+  EXPECT_EQ(packed->frames(), clip->frames());
+  WriteWav("tone.wav", 44100, 1, 16, std::vector<int>(441, 16384));
+  lib.SetFolder(dir.string());
+  auto rendered = lib.TryGet("tone", &err);
+  ASSERT_TRUE(rendered) << err;
+  EXPECT_EQ(rendered->channels(), 1) << "the WAV comes first";
 }
 
 TEST(AudioClip, FromSamplesChecksItsShape) {

@@ -24,6 +24,8 @@ class AudioClip {
   // keeping mono as mono and folding more channels down to stereo. Null with a message that
   // names the file when it cannot.
   static AudioClipPtr LoadWav(const std::string& path, std::string* error);
+  // The same for an Ogg Vorbis file (the browser build's sounds are compressed).
+  static AudioClipPtr LoadOgg(const std::string& path, std::string* error);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }

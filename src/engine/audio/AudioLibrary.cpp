@@ -19,12 +19,16 @@ AudioClipPtr AudioLibrary::TryGet(std::string_view name, std::string* error) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   std::string path = PathOf(name);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  // The browser build packs its clips as Ogg Vorbis, a tenth of the size.
+  const std::string ogg = std::filesystem::path(path).replace_extension(".ogg").string();
+  const bool compressed =
+      !std::filesystem::is_regular_file(path, ec) && std::filesystem::is_regular_file(ogg, ec);
+  if (!compressed && !std::filesystem::is_regular_file(path, ec)) {
     if (error)
       *error = path + ": no such sound (clips are rendered by the build from assets/sounds)";
     return nullptr;
   }
-  AudioClipPtr clip = AudioClip::LoadWav(path, error);
+  AudioClipPtr clip = compressed ? AudioClip::LoadOgg(ogg, error) : AudioClip::LoadWav(path, error);
   if (!clip) return nullptr;
   clips_.emplace(std::string(name), clip);
   return clip;
