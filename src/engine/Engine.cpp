@@ -98,6 +98,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
 }
 
 Engine::~Engine() {
+  if (turnTarget_) SDL_DestroyTexture(turnTarget_);
   if (backend_) backend_->AttachAudio(nullptr);
   // Objects leave while every module (and the scene itself) can still be reached.
   scene_->DestroyAll();
@@ -122,7 +123,7 @@ bool Engine::Open(std::string* error) {
   bc.height = config_.height;
   bc.fullscreen = config_.fullscreen;
   if (!backend_->Open(bc, error)) return false;
-  platform_.SetScreenSize(backend_->width(), backend_->height());
+  UpdateScreenShape();
   backend_->AttachAudio(audio_.get());
   return true;
 }
@@ -161,17 +162,39 @@ void Engine::StepOnce() {
   Frame(Time::kFixedDeltaTime);
 }
 
+void Engine::UpdateScreenShape() {
+  const int w = backend_->width(), h = backend_->height();
+  turned_ = config_.platform == PlatformKind::Phone && h > w;
+  platform_.SetScreenSize(turned_ ? h : w, turned_ ? w : h);
+  input_.SetScreenTurn(turned_ ? h : 0);
+}
+
 void Engine::Render() {
   if (!backend_) return;
   SDL_Renderer* r = backend_->renderer();
   if (!r) return;
-  int w = backend_->width(), h = backend_->height();
-  platform_.SetScreenSize(w, h);
-  SDL_SetRenderTarget(r, nullptr);
+  UpdateScreenShape();
+  const int w = platform_.screenWidth(), h = platform_.screenHeight();
+  if (turned_ && (!turnTarget_ || turnW_ != w || turnH_ != h)) {
+    if (turnTarget_) SDL_DestroyTexture(turnTarget_);
+    turnTarget_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    turnW_ = w;
+    turnH_ = h;
+    if (turnTarget_) SDL_SetTextureBlendMode(turnTarget_, SDL_BLENDMODE_NONE);
+  }
+  SDL_SetRenderTarget(r, turned_ ? turnTarget_ : nullptr);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   renderer_->DrawWorld(r, w, h);
   ui_->Draw(r, w, h);
+  if (!turned_ || !turnTarget_) return;
+  // A quarter turn clockwise about the window's centre: the game's top runs down the
+  // window's right-hand side, upright for a player holding the phone sideways.
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_RenderClear(r);
+  const int ww = backend_->width(), wh = backend_->height();
+  const SDL_Rect dst{(ww - w) / 2, (wh - h) / 2, w, h};
+  SDL_RenderCopyEx(r, turnTarget_, nullptr, &dst, 90.0, nullptr, SDL_FLIP_NONE);
 }
 
 bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
@@ -181,6 +204,7 @@ bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
   }
   Render();
   SDL_Renderer* r = backend_->renderer();
+  // What the player sees: the window, upright phone and all.
   int w = backend_->width(), h = backend_->height();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
   if (!s) {

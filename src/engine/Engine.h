@@ -19,6 +19,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UISystem.h"
 
+struct SDL_Texture;
+
 namespace qe {
 
 struct EngineConfig {
@@ -81,8 +83,14 @@ class Engine {
 
   int screenWidth() const { return platform_.screenWidth(); }
   int screenHeight() const { return platform_.screenHeight(); }
+  // True while a phone set-up's window stands upright: the game is laid out for a phone held
+  // sideways, so it runs at the window's size turned and is drawn a quarter turn clockwise.
+  bool screenTurned() const { return turned_; }
 
  private:
+  // The game's screen from the backend's window, turning an upright phone's.
+  void UpdateScreenShape();
+
   EngineConfig config_;
   std::unique_ptr<Backend> backend_;
   Time time_;
@@ -100,6 +108,9 @@ class Engine {
   std::unique_ptr<Scene> scene_;  // last, so it goes first and the modules see its objects leave
   std::string assetRoot_;
   std::string privateDataDir_;  // made for a headless run without a data folder, removed after
+  bool turned_ = false;
+  SDL_Texture* turnTarget_ = nullptr;  // the turned game's frame, drawn then copied turned
+  int turnW_ = 0, turnH_ = 0;
 };
 
 }  // namespace qe

@@ -21,8 +21,10 @@ constexpr Pixel kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255
 // A headless engine with one camera, and the rendered frame read back.
 class Frame {
  public:
-  Frame(int w, int h, float ortho, qe::Vec2 cameraAt) {
+  Frame(int w, int h, float ortho, qe::Vec2 cameraAt,
+        qe::PlatformKind platform = qe::PlatformKind::Desktop) {
     qe::EngineConfig cfg;
+    cfg.platform = platform;
     cfg.headless = true;
     cfg.width = w;
     cfg.height = h;
@@ -123,6 +125,44 @@ TEST(RenderDraw, AWorldPointLandsOnThePixelTheCameraNamesForIt) {
     qe::Vec3 w = f.camera->ScreenToWorldPoint({x0 + k * 0.5f, y0 + k * 0.5f, 0});
     EXPECT_NEAR(w.x, c.point.x + 0.005f, 0.001f);
     EXPECT_NEAR(w.y, c.point.y + 0.005f, 0.001f);
+  }
+}
+
+// A phone held upright: the game runs at the window's size turned and is drawn a quarter turn
+// clockwise, and a finger on the window reaches the game's point under it. A desktop window
+// of the same shape, and a phone held sideways, are not turned.
+TEST(RenderDraw, AnUprightPhoneShowsTheGameTurnedAndTurnsTheFingersBack) {
+  struct Case {
+    qe::PlatformKind platform;
+    int w, h;
+    bool turned;
+  };
+  for (const Case& c : {Case{qe::PlatformKind::Phone, 150, 200, true},
+                        Case{qe::PlatformKind::Desktop, 150, 200, false},
+                        Case{qe::PlatformKind::Phone, 200, 150, false}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.turned ? " turned" : ""));
+    Frame f(c.w, c.h, 0.375f, {1.0f, 1.0f}, c.platform);
+    qe::Engine& e = *f.engine;
+    ASSERT_EQ(e.screenTurned(), c.turned);
+    const int gw = c.turned ? c.h : c.w, gh = c.turned ? c.w : c.h;
+    EXPECT_EQ(e.screenWidth(), gw);
+    EXPECT_EQ(e.screenHeight(), gh);
+    // A dot up and to the right of the middle: where the camera puts it in the game's screen...
+    const qe::Vec2 point{1.11f, 1.07f};
+    f.Add(f.Sprite(kDot, "dot"), point);
+    f.Render();
+    const qe::Vec3 s = f.camera->WorldToScreenPoint({point, 0});
+    const int gx = static_cast<int>(std::lround(s.x)), gy = static_cast<int>(std::lround(s.y));
+    // ...and where the window shows it: the game's bottom-left corner at the window's top-left.
+    const int wx = c.turned ? gy : gx, wy = c.turned ? c.h - 1 - gx : gy;
+    EXPECT_EQ(f.At(wx, wy), kWhite);
+    EXPECT_EQ(f.At(wx - 3, wy - 3), kBlack);
+    // A finger on that window pixel touches the game's.
+    e.input().TouchEvent(1, qe::TouchPhase::Began, {wx + 0.5f, wy + 0.5f});
+    e.input().BeginFrame(1.0f / 60);
+    ASSERT_EQ(e.input().touchCount(), 1);
+    EXPECT_NEAR(e.input().touches()[0].position.x, gx + 0.5f, 1e-4f);
+    EXPECT_NEAR(e.input().touches()[0].position.y, gy + 0.5f, 1e-4f);
   }
 }
 

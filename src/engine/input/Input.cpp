@@ -37,9 +37,10 @@ void Input::KeyEvent(Key k, bool down) {
 }
 
 void Input::MouseButtonEvent(bool down, Vec2 screen) {
+  screen = Unturn(screen);
   mousePosition_ = screen;
   if (mouseIsFinger_) {
-    TouchEvent(0, down ? TouchPhase::Began : TouchPhase::Ended, screen);
+    pendingTouches_.push_back({{0, screen, down ? TouchPhase::Began : TouchPhase::Ended}});
     return;
   }
   if (down && !mouseHeld_) {
@@ -52,6 +53,7 @@ void Input::MouseButtonEvent(bool down, Vec2 screen) {
 }
 
 void Input::MouseMoveEvent(Vec2 screen) {
+  screen = Unturn(screen);
   mousePosition_ = screen;
   if (mouseIsFinger_) {
     bool down =
@@ -63,12 +65,12 @@ void Input::MouseMoveEvent(Vec2 screen) {
         std::any_of(pendingTouches_.begin(), pendingTouches_.end(), [](const PendingTouch& p) {
           return p.t.fingerId == 0 && p.t.phase == TouchPhase::Began;
         });
-    if (down) TouchEvent(0, TouchPhase::Moved, screen);
+    if (down) pendingTouches_.push_back({{0, screen, TouchPhase::Moved}});
   }
 }
 
 void Input::TouchEvent(int fingerId, TouchPhase phase, Vec2 screen) {
-  pendingTouches_.push_back({{fingerId, screen, phase}});
+  pendingTouches_.push_back({{fingerId, Unturn(screen), phase}});
 }
 
 void Input::BeginFrame(float dt) {

@@ -36,6 +36,13 @@ class Input {
   // On a phone set-up run on a desktop the mouse stands in for one finger.
   void SetMouseIsFinger(bool on) { mouseIsFinger_ = on; }
   bool mouseIsFinger() const { return mouseIsFinger_; }
+  // A phone held upright shows the game turned a quarter clockwise (see Engine::Render): the
+  // events then arrive in the upright window's pixels, windowHeight tall, and are turned back
+  // into the game's. 0 turns nothing.
+  void SetScreenTurn(int windowHeight) { turnHeight_ = windowHeight; }
+  Vec2 Unturn(Vec2 window) const {
+    return turnHeight_ ? Vec2{static_cast<float>(turnHeight_) - window.y, window.x} : window;
+  }
 
   // Frame boundaries: BeginFrame turns the events of the frame into state; EndFrame clears
   // per-frame flags and drops finished touches.
@@ -87,6 +94,7 @@ class Input {
   bool pendingRelease_ = false;
   Vec2 mousePosition_;
   bool mouseIsFinger_ = false;
+  int turnHeight_ = 0;
 
   struct PendingTouch {
     Touch t;
