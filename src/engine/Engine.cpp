@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
-#include <SDL_image.h>
-
 #include "engine/ComponentLoaders.h"
+#include "engine/render/ImageFile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -50,6 +49,18 @@ std::string FindSoundRoot(const std::string& configured) {
 #endif
   return FindFolder(configured, "sounds", fallbacks);
 }
+
+// The glyphs the build cuts from the whole font; empty when there are none.
+std::string FindFontFile() {
+  std::vector<std::filesystem::path> fallbacks;
+#ifdef QUILLMERE_BUILT_FONTS
+  fallbacks.push_back(QUILLMERE_BUILT_FONTS);
+#endif
+  std::filesystem::path file =
+      std::filesystem::path(FindFolder("", "fonts", fallbacks)) / "quillmere.hex";
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) ? file.string() : std::string();
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
@@ -82,6 +93,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
   physics_ = std::make_unique<PhysicsWorld>(*this);
   renderer_ = std::make_unique<Renderer>(*this);
   ui_ = std::make_unique<UISystem>(*this);
+  if (std::string font = FindFontFile(); !font.empty()) ui_->font().SetPath(font);
   scene_ = std::make_unique<Scene>(this);
 }
 
@@ -180,8 +192,11 @@ bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
     return false;
   }
   bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok && error) *error = std::string("cannot write ") + path + ": " + SDL_GetError();
+  if (!ok) {
+    if (error) *error = std::string("cannot write ") + path + ": " + SDL_GetError();
+  } else {
+    ok = SavePng(s, path, error);
+  }
   SDL_FreeSurface(s);
   if (!backend_->headless()) backend_->Present();
   return ok;

@@ -1,12 +1,11 @@
 // The text pixel-art format, sprite sheets and the sprite library.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/JsonDocument.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/PixelArt.h"
 #include "engine/render/SpriteLibrary.h"
 
@@ -91,7 +90,7 @@ class RenderSheetTest : public testing::Test {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
     SDL_Rect right{2, 0, 2, 2};
     SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (dir / "tiles.png").c_str()), 0);
+    ASSERT_TRUE(qe::SavePng(s, (dir / "tiles.png").string(), nullptr));
     SDL_FreeSurface(s);
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -8,7 +8,6 @@
 //       one map drawn whole (640 x 480 art pixels at 2x), optionally with its colliders
 //       outlined: water blue, land red, zones yellow.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "game/core/CoreComponents.h"
@@ -125,8 +125,9 @@ int ContactSheet(const std::string& assets, const std::string& only, const std::
       d[0] = 0x2b, d[1] = 0x1d, d[2] = 0x2e;
     }
   for (const Item& it : items) Blit(*it.sprite, sheetSurface, it.x, it.y);
-  int rc = IMG_SavePNG(sheetSurface, out.c_str()) == 0 ? 0 : 1;
-  if (rc) std::fprintf(stderr, "contact-sheet: cannot write %s: %s\n", out.c_str(), SDL_GetError());
+  std::string error;
+  int rc = qe::SavePng(sheetSurface, out, &error) ? 0 : 1;
+  if (rc) std::fprintf(stderr, "contact-sheet: %s\n", error.c_str());
   SDL_FreeSurface(sheetSurface);
   return rc;
 }

@@ -1,13 +1,12 @@
 #include "engine/render/SpriteSheet.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
 
 #include "engine/core/JsonDocument.h"
+#include "engine/render/ImageFile.h"
 
 namespace qe {
 
@@ -31,8 +30,9 @@ std::shared_ptr<Texture> LoadImage(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))
     throw AssetError(path + ": cannot read the file (missing or unreadable)");
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) throw AssetError(path + ": cannot load the image: " + IMG_GetError());
+  std::string error;
+  SDL_Surface* s = LoadImageFile(path, &error);
+  if (!s) throw AssetError(error);
   auto tex = std::make_shared<Texture>(s, path);
   if (!tex->surface()) throw AssetError(path + ": cannot convert the image to RGBA");
   return tex;

@@ -1,7 +1,5 @@
 #include "engine/ui/Font.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -89,17 +87,10 @@ std::vector<Token> Tokenize(const std::string& s) {
 
 }  // namespace
 
-Font::Font() {
-  if (TTF_Init() == 0)
-    ttfReady_ = true;
-  else
-    error_ = std::string("cannot start the font library: ") + TTF_GetError();
-}
+Font::Font() = default;
 
 Font::~Font() {
   Clear();
-  if (font_) TTF_CloseFont(font_);
-  if (ttfReady_) TTF_Quit();
 }
 
 void Font::Clear() {
@@ -113,38 +104,34 @@ void Font::SetPath(std::string path) {
   if (path == path_) return;
   path_ = std::move(path);
   Clear();
-  if (font_) TTF_CloseFont(font_);
-  font_ = nullptr;
+  loaded_ = false;
   triedLoad_ = false;
   error_.clear();
 }
 
 bool Font::Load(std::string* error) {
-  if (!font_ && !triedLoad_ && ttfReady_) {
+  if (!loaded_ && !triedLoad_) {
     triedLoad_ = true;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path_, ec)) {
-      error_ = "font file not found: " + path_ + " (install fonts-unifont)";
-    } else if (!(font_ = TTF_OpenFont(path_.c_str(), kPixelSize))) {
-      error_ = "cannot open font " + path_ + ": " + TTF_GetError();
-    } else {
-      TTF_SetFontHinting(font_, TTF_HINTING_MONO);  // whole pixels, like the bitmap it is
-    }
+    if (!std::filesystem::is_regular_file(path_, ec))
+      error_ = "font file not found: " + path_ + " (install unifont)";
+    else
+      loaded_ = glyphs_.Load(path_, &error_);
   }
-  if (!font_ && error) *error = error_;
-  return font_ != nullptr;
+  if (!loaded_ && error) *error = error_;
+  return loaded_;
 }
 
 int Font::lineHeight() const {
-  return font_ ? TTF_FontLineSkip(font_) : kPixelSize;
+  return HexFont::kHeight;
 }
 
 int Font::TextWidth(const std::string& text) const {
-  if (!font_ || text.empty()) return 0;
-  // Shaping is the costly part of a label, and the same few texts are measured every frame.
+  if (!loaded_ || text.empty()) return 0;
+  // Line breaking measures the same growing lines over and over.
   if (auto it = widths_.find(text); it != widths_.end()) return it->second;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
+  int w = 0;
+  for (size_t i = 0; i < text.size();) w += glyphs_.Advance(NextCodePoint(text, i));
   if (widths_.size() >= kMaxCachedWidths) widths_.clear();
   widths_.emplace(text, w);
   return w;
@@ -203,6 +190,24 @@ std::vector<std::string> Font::WrapLines(const std::string& text, int maxWidth) 
   return lines;
 }
 
+void Font::DrawLine(SDL_Surface* block, const std::string& line, int x, int y) const {
+  const uint32_t ink = SDL_MapRGBA(block->format, 255, 255, 255, 255);
+  for (size_t i = 0; i < line.size();) {
+    char32_t c = NextCodePoint(line, i);
+    if (glyphs_.Shows(c)) {
+      const HexFont::Glyph& g = glyphs_.GlyphFor(c);
+      int left = x + glyphs_.DrawOffset(c);
+      for (int gy = 0; gy < HexFont::kHeight && y + gy < block->h; ++gy) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(block->pixels) +
+                                                (y + gy) * block->pitch);
+        for (int gx = 0; gx < g.width; ++gx)
+          if (g.Pixel(gx, gy) && left + gx >= 0 && left + gx < block->w) row[left + gx] = ink;
+      }
+    }
+    x += glyphs_.Advance(c);
+  }
+}
+
 const Font::Run* Font::Get(SDL_Renderer* target, const std::string& text, int maxWidth,
                            TextAlign align) {
   if (!Load(nullptr) || !target) return nullptr;
@@ -222,13 +227,12 @@ const Font::Run* Font::Get(SDL_Renderer* target, const std::string& text, int ma
   run.lastUsed = frame_;
   std::vector<std::string> lines = WrapLines(text, maxWidth);
   int skip = lineHeight();
-  std::vector<SDL_Surface*> rendered;
+  std::vector<int> widths;
   int width = 0;
   for (auto& l : lines) {
-    SDL_Surface* s =
-        l.empty() ? nullptr : TTF_RenderUTF8_Blended(font_, l.c_str(), {255, 255, 255, 255});
-    if (s) width = std::max(width, s->w);
-    rendered.push_back(s);
+    // A line of only invisible characters still takes a pixel, so it is not lost.
+    widths.push_back(l.empty() ? 0 : std::max(1, TextWidth(l)));
+    width = std::max(width, widths.back());
   }
   if (width > 0) {
     int height = skip * static_cast<int>(lines.size());
@@ -236,15 +240,11 @@ const Font::Run* Font::Get(SDL_Renderer* target, const std::string& text, int ma
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (block) {
       SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
-      for (size_t i = 0; i < rendered.size(); ++i) {
-        SDL_Surface* s = rendered[i];
-        if (!s) continue;
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // copy the glyph alpha as it is
+      for (size_t i = 0; i < lines.size(); ++i) {
         int x = align == TextAlign::Left     ? 0
-                : align == TextAlign::Center ? (width - s->w) / 2
-                                             : width - s->w;
-        SDL_Rect dst{x, static_cast<int>(i) * skip, s->w, s->h};
-        SDL_BlitSurface(s, nullptr, block, &dst);
+                : align == TextAlign::Center ? (width - widths[i]) / 2
+                                             : width - widths[i];
+        DrawLine(block, lines[i], x, static_cast<int>(i) * skip);
       }
       run.texture = SDL_CreateTextureFromSurface(target, block);
       if (run.texture) SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
@@ -254,8 +254,6 @@ const Font::Run* Font::Get(SDL_Renderer* target, const std::string& text, int ma
     }
     ++renderCount_;
   }
-  for (SDL_Surface* s : rendered)
-    if (s) SDL_FreeSurface(s);
   return &runs_.emplace(std::move(key), run).first->second;
 }
 

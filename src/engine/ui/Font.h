@@ -1,7 +1,7 @@
 #pragma once
-// GNU Unifont through SDL2_ttf: line breaking (words for spaced scripts, single characters
-// for Chinese and Japanese, keeping closing punctuation off the start of a line) and a cache
-// of rendered text, so unchanged text is not rasterised again each frame. Text is rendered
+// GNU Unifont's bitmap glyphs (a .hex file): line breaking (words for spaced scripts, single
+// characters for Chinese and Japanese, keeping closing punctuation off the start of a line) and a
+// cache of rendered text, so unchanged text is not rasterised again each frame. Text is rendered
 // white at the font's native 16-pixel size; callers tint it and scale it by whole factors.
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+#include "engine/ui/HexFont.h"
 
 namespace qe {
 
@@ -19,7 +19,9 @@ enum class VerticalAlign { Top, Middle, Bottom };
 
 class Font {
  public:
-  static constexpr const char* kDefaultPath = "/usr/share/fonts/opentype/unifont/unifont.otf";
+  // The whole font as Debian's unifont package installs it; the engine points the font at the
+  // smaller file the build makes of the glyphs the game uses.
+  static constexpr const char* kDefaultPath = "/usr/share/unifont/unifont.hex";
   static constexpr int kPixelSize = 16;
 
   Font();
@@ -33,7 +35,7 @@ class Font {
   // Opens the font on first use. False with a message naming the font file; the failure is
   // remembered, so a missing font is reported once rather than every frame.
   bool Load(std::string* error);
-  bool loaded() const { return font_ != nullptr; }
+  bool loaded() const { return loaded_; }
   const std::string& error() const { return error_; }
 
   int lineHeight() const;
@@ -56,10 +58,12 @@ class Font {
 
  private:
   void Clear();
+  // Sets the pixels of one line's glyphs in the block, its pen starting at (x, y).
+  void DrawLine(SDL_Surface* block, const std::string& line, int x, int y) const;
   std::string path_ = kDefaultPath;
-  TTF_Font* font_ = nullptr;
+  HexFont glyphs_;
+  bool loaded_ = false;
   bool triedLoad_ = false;
-  bool ttfReady_ = false;
   std::string error_;
   SDL_Renderer* owner_ = nullptr;
   std::unordered_map<std::string, Run> runs_;
