@@ -58,6 +58,13 @@ Module.quillmereDataBusy = false;
 Module.quillmereConsole = function (line) {
   return Module.ccall('quillmere_console', 'string', ['string'], [line]);
 };
+// An active interface element's box in CSS pixels from the page's top-left, or null.
+Module.quillmereElementBox = function (name) {
+  var r = JSON.parse(Module.ccall('quillmere_screen_rect', 'string', ['string'], [name]));
+  if (r.x === undefined) return null;
+  var c = Module.canvas, k = c.clientWidth / c.width, box = c.getBoundingClientRect();
+  return { x: box.left + r.x * k, y: box.top + r.y * k, w: r.w * k, h: r.h * k };
+};
 Module.quillmereFrameTimes = function () {
   return JSON.parse(Module.ccall('quillmere_frame_times', 'string', [], []));
 };

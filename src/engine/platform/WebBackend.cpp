@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/SdlKeys.h"
+#include "engine/ui/RectTransform.h"
 
 namespace qe {
 
@@ -126,11 +127,12 @@ class WebBackend final : public Backend {
   // The page's audio context stays suspended until the player first touches or clicks
   // (web/pre.js resumes it then); until that the engine moves the sounds on silently.
   bool audioRunning() const override {
-    return audioDevice_ != 0 &&
-           EM_ASM_INT({
-             return typeof SDL2 != = "undefined" && SDL2.audioContext &&
-                                     SDL2.audioContext.state == = "running" ? 1 : 0;
-           }) != 0;
+    return audioDevice_ != 0 && EM_ASM_INT({
+                                  return typeof SDL2 != "undefined" && SDL2.audioContext &&
+                                                 SDL2.audioContext.state == "running"
+                                             ? 1
+                                             : 0;
+                                }) != 0;
   }
 
   void AttachAudio(AudioMixer* mixer) override {
@@ -260,6 +262,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmere_console(const char* line) 
   err.str("");
   console.RunLine(line ? line : "", ++lineNumber);
   result = out.str() + err.str();
+  return result.c_str();
+}
+
+// Where an active interface element is on the canvas, in canvas pixels from the top-left,
+// as JSON ({} when there is none): the browser tests tap it as a player would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmere_screen_rect(const char* name) {
+  static std::string result;
+  result = "{}";
+  if (!qe::runningEngine || !name) return result.c_str();
+  qe::ObjectRef g = qe::runningEngine->scene().FindActive(name);
+  auto* rt = g ? g->GetComponent<qe::RectTransform>() : nullptr;
+  if (!rt) return result.c_str();
+  const qe::Rect r = rt->ScreenRect();
+  const float top = static_cast<float>(qe::runningEngine->screenHeight()) - (r.y + r.h);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", r.x, top, r.w,
+                r.h);
+  result = buf;
   return result.c_str();
 }
 
