@@ -163,9 +163,12 @@ test('a tap accepts the agreement, and the answer is kept in IndexedDB', async (
 });
 
 test('the joystick walks the player while a second finger is down', async () => {
+  await waitFor('the title buttons', async () => (await box('Start Button')) !== null);
+  await sleep(1500);  // the buttons slide in
+  await shot('03-title-buttons-390x844');
   await tapElement('Start Button');
   await sleep(2500);
-  await shot('03-tutorial-start-390x844');
+  await shot('04-tutorial-start-390x844');
   await waitFor('the joystick', async () => (await box('Quillmeres Joystick')) !== null);
   const stick = await centre('Quillmeres Joystick');
   const before = await playerPosition();
@@ -178,7 +181,7 @@ test('the joystick walks the player while a second finger is down', async () => 
     await sleep(30);
   }
   await sleep(1200);
-  await shot('04-walking-390x844');
+  await shot('05-walking-390x844');
   await touch('touchEnd', [rest]);
   await touch('touchEnd', []);
   const moved = await playerPosition();
@@ -193,7 +196,7 @@ test('a landscape phone screen is filled too', async () => {
   assert.deepEqual(size, [844, 390]);
   const out = JSON.parse(await run('find Player'));
   assert.ok(out.screen, 'the player is drawn');
-  await shot('05-tutorial-844x390');
+  await shot('06-tutorial-844x390');
   await page.setViewportSize({ width: 390, height: 844 });
   await sleep(500);
 });
@@ -203,7 +206,7 @@ test('after a reload the saved agreement is found and not asked again', async ()
   assert.equal(await get('agreedToPrivacyPolicyAndTermsOfService'), 'true');
   await sleep(1500);
   assert.equal(await box('Accept Button'), null);
-  await shot('06-reloaded-390x844');
+  await shot('07-reloaded-390x844');
 });
 
 test('frame time in the browser', async () => {
