@@ -127,12 +127,11 @@ class WebBackend final : public Backend {
   // The page's audio context stays suspended until the player first touches or clicks
   // (web/pre.js resumes it then); until that the engine moves the sounds on silently.
   bool audioRunning() const override {
-    return audioDevice_ != 0 && EM_ASM_INT({
-                                  return typeof SDL2 != "undefined" && SDL2.audioContext &&
-                                                 SDL2.audioContext.state == "running"
-                                             ? 1
-                                             : 0;
-                                }) != 0;
+    if (!audioDevice_) return false;
+    return EM_ASM_INT({
+             const ctx = Module.SDL2 && Module.SDL2.audioContext;
+             return ctx && ctx.state == "running" ? 1 : 0;
+           }) != 0;
   }
 
   void AttachAudio(AudioMixer* mixer) override {
