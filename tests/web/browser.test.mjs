@@ -326,9 +326,12 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
       await sleep(500);
     });
 
-    test('after a reload the saved agreement is found and not asked again', async () => {
+    test('after a reload the save is found: the agreement, the tutorial and the catch', async () => {
+      await waitFor('the last save to reach IndexedDB', dataCopied);
       await open();
       assert.equal(await get('agreedToPrivacyPolicyAndTermsOfService'), 'true');
+      assert.equal(await get('completedTutorial'), 'true');
+      assert.ok(Number(await get('achievements_TotalNumberOfFishCaught')) >= 1, 'the fish is counted');
       await sleep(1500);
       assert.equal(await box('Accept Button'), null);
       await shot('15-reloaded');
