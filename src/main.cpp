@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     std::fputs(qe::CommandLineHelp().c_str(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  qe::ConfigureForBrowser(cl.engine);
+#endif
   qe::Engine engine(cl.engine);
   if (!engine.Open(&error)) {
     std::fprintf(stderr, "quillmere: %s\n", error.c_str());

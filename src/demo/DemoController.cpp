@@ -12,7 +12,6 @@ namespace {
 // The shore line of the demo pond: the angler stays above it, the fly below it.
 constexpr float kShoreY = 1.08f;
 constexpr float kWorldWidth = 4.48f;
-constexpr float kWorldHeight = 2.56f;
 }  // namespace
 
 const qe::TypeInfo* DemoController::Type() {

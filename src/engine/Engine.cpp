@@ -117,7 +117,11 @@ std::string Engine::AssetPath(const std::string& relative) const {
 }
 
 bool Engine::Open(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  if (!backend_) backend_ = config_.headless ? MakeHeadlessBackend() : MakeWebBackend();
+#else
   if (!backend_) backend_ = config_.headless ? MakeHeadlessBackend() : MakeSdlBackend();
+#endif
   BackendConfig bc;
   bc.width = config_.width;
   bc.height = config_.height;
@@ -240,31 +244,45 @@ void Engine::SaveScreenshotToDataDirectory() {
   std::fflush(stdout);
 }
 
-void Engine::Run() {
+bool Engine::LoopPass() {
   using clock = std::chrono::steady_clock;
-  auto last = clock::now();
-  double accumulator = 0;
+  if (!backend_->PollEvents(input_)) return false;
+  if (backend_->TakeScreenshotRequest()) SaveScreenshotToDataDirectory();
+  auto now = clock::now();
+  passStart_ = now;
+  double dt = loopStarted_ ? std::chrono::duration<double>(now - lastPass_).count() : 0.0;
+  loopStarted_ = true;
+  lastPass_ = now;
+  if (dt > 0.25) dt = 0.25;  // after a stall, do not try to catch up for ever
+  accumulator_ += dt;
+  while (accumulator_ >= Time::kFixedDeltaTime) {
+    FixedStep();
+    accumulator_ -= Time::kFixedDeltaTime;
+  }
+  Frame(static_cast<float>(dt));
+  return true;
+}
+
+void Engine::Run() {
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: passes run on its frame callback and this never returns.
+  RunOnBrowserFrames(*this);
+#else
+  using clock = std::chrono::steady_clock;
+  loopStarted_ = true;
+  lastPass_ = clock::now();
+  accumulator_ = 0;
   while (!platform_.quitRequested()) {
-    if (!backend_->PollEvents(input_)) break;
-    if (backend_->TakeScreenshotRequest()) SaveScreenshotToDataDirectory();
-    auto now = clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
-    if (dt > 0.25) dt = 0.25;  // after a stall, do not try to catch up for ever
-    accumulator += dt;
-    while (accumulator >= Time::kFixedDeltaTime) {
-      FixedStep();
-      accumulator -= Time::kFixedDeltaTime;
-    }
-    Frame(static_cast<float>(dt));
+    if (!LoopPass()) break;
     if (config_.quitAfterFirstFrame) break;
     int fps = platform_.targetFrameRate();
     if (fps > 0) {
       double budget = 1.0 / fps;
-      double spent = std::chrono::duration<double>(clock::now() - now).count();
+      double spent = std::chrono::duration<double>(clock::now() - passStart_).count();
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
   }
+#endif
 }
 
 }  // namespace qe

@@ -1,5 +1,6 @@
 #pragma once
 // The engine: owns the scene and every module, and runs the fixed step and the frame.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,8 +55,12 @@ class Engine {
   void Frame(float dt);
   // What the console's "step" does: one fixed step followed by one frame.
   void StepOnce();
-  // The real-time loop of a windowed run; returns when the game or the user quits.
+  // The real-time loop of a windowed run; returns when the game or the user quits (in a
+  // browser it hands the loop to the page's frame callback and never returns).
   void Run();
+  // One pass of that loop: events, the fixed steps the game clock owes, one frame. False
+  // when the user closed the window.
+  bool LoopPass();
 
   // Draws the current frame into the backend's target.
   void Render();
@@ -111,6 +116,10 @@ class Engine {
   bool turned_ = false;
   SDL_Texture* turnTarget_ = nullptr;  // the turned game's frame, drawn then copied turned
   int turnW_ = 0, turnH_ = 0;
+  // The real-time loop's clock: fixed-step time owed, and when the last pass began.
+  double accumulator_ = 0;
+  bool loopStarted_ = false;
+  std::chrono::steady_clock::time_point lastPass_, passStart_;
 };
 
 }  // namespace qe

@@ -133,6 +133,24 @@ TEST_F(PhysicsTest, WalkingThroughATriggerGivesEnterStaysExit) {
   EXPECT_EQ(world.bodyCount(), 0);
 }
 
+// Colliders come and go; the fixtures of each new one still name it, never an earlier one
+// that held the same place in the world's books.
+TEST_F(PhysicsTest, ContactsNameTheirCollidersAfterOthersCameAndWent) {
+  for (int i = 0; i < 3; ++i) {
+    auto gone = Zone("gone " + std::to_string(i), {3, 1});
+    Steps(1);
+    s.Destroy(gone);
+    s.FlushDestroyed();
+  }
+  auto far = Zone("far", {3, 5});
+  auto near = Zone("near", {3, 1});
+  auto walker = Walker("walker", {0, 1}, BodyType::Dynamic, {3, 0});
+  Steps(90);
+  ExpectEnterStaysExit(log, "walker", "near", 10);
+  ExpectEnterStaysExit(log, "near", "walker", 10);
+  EXPECT_TRUE(CallsTo("far").empty());
+}
+
 TEST_F(PhysicsTest, SwitchingOffInsideATriggerSendsOneExitToTheOtherSide) {
   enum How { Deactivate, DisableCollider, DisableBody, DeactivateParent };
   for (How how : {Deactivate, DisableCollider, DisableBody, DeactivateParent}) {

@@ -53,6 +53,31 @@ TEST(Platform, WholeFileAccessAndAFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(qe::Platform::ReadFile(path).has_value());
 }
 
+int dataWrites = 0;
+
+// Every change that lands in the data folder is reported once (a browser copies the folder to
+// lasting storage then); a write that fails or a delete of nothing is not.
+TEST(Platform, EveryLandedChangeToTheDataIsReported) {
+  fs::path d = TempDir("hook");
+  const std::string path = (d / "GlobalGameInformation_0.json").string();
+  std::string err;
+  dataWrites = 0;
+  qe::Platform::SetDataWrittenHook([] { ++dataWrites; });
+  ASSERT_TRUE(qe::Platform::WriteFile(path, "{}", &err)) << err;
+  EXPECT_EQ(dataWrites, 1);
+  EXPECT_FALSE(qe::Platform::WriteFile((d / "no-such-folder" / "x.json").string(), "{}", &err));
+  EXPECT_EQ(dataWrites, 1);
+  ASSERT_TRUE(qe::Platform::MoveAside(path, &err).has_value()) << err;
+  EXPECT_EQ(dataWrites, 2);
+  const std::string aside = path + ".bad-1";
+  EXPECT_TRUE(qe::Platform::DeleteFile(aside));
+  EXPECT_FALSE(qe::Platform::DeleteFile(aside));
+  EXPECT_EQ(dataWrites, 3);
+  qe::Platform::SetDataWrittenHook(nullptr);
+  ASSERT_TRUE(qe::Platform::WriteFile(path, "{}", &err)) << err;
+  EXPECT_EQ(dataWrites, 3);
+}
+
 TEST(Platform, DataDirectoryOverride) {
   fs::path d = TempDir("data") / "nested";
   qe::Platform p;

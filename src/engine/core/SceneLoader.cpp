@@ -40,7 +40,10 @@ void SceneLoader::ApplyFields(Component& c, const TypeInfo& info, const Json& de
     if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
     const FieldInfo* f = info.FindField(key);
     if (!f) ctx.Fail(value, info.name + " has no field \"" + key + "\"");
-    auto bad = [&] { ctx.Fail(value, "\"" + key + "\" must be " + ValueTypeName(f->type)); };
+    // Bindings named explicitly: older compilers cannot capture them implicitly.
+    auto bad = [&ctx, f, &key = key, &value = value] {
+      ctx.Fail(value, "\"" + key + "\" must be " + ValueTypeName(f->type));
+    };
     Value v;
     switch (f->type) {
       case ValueType::Bool:

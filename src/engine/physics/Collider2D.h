@@ -2,6 +2,7 @@
 // The base of every 2D collider. A collider becomes fixtures of the nearest Rigidbody2D on its
 // object or an ancestor, at its pose relative to that body; with no body above it, it gets a
 // static body of its own. Triggers report overlaps instead of pushing.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -87,6 +88,7 @@ class Collider2D : public Component {
   mutable Ref<Rigidbody2D> bodyAbove_;
   mutable uint64_t bodyAboveVersion_ = 0;
   std::vector<b2Fixture*> fixtures_;
+  uintptr_t fixtureKeySlot_ = 0;  // where the fixtures' user data points, 0 for none
   int worldSlot_ = -1;
   bool shapeDirty_ = true;
   bool builtTrigger_ = false;

@@ -260,7 +260,7 @@ void PhysicsWorld::TeleportBody(Rigidbody2D& rb) {
 std::vector<Collider2D*> PhysicsWorld::CollidersOn(b2Body* b) const {
   std::vector<Collider2D*> out;
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-    const uint64_t k = f->GetUserData().pointer;
+    const uint64_t k = KeyOf(f);
     Collider2D* c = Ref<Collider2D>(scene_, uint32_t(k >> 32), uint32_t(k)).get();
     if (c && c->body_ == b && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   }
@@ -346,8 +346,20 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool notify) {
     for (auto& e : now) DeliverExit(e);
 }
 
+uint64_t PhysicsWorld::KeyOf(b2Fixture* f) const {
+  const uintptr_t slot = f->GetUserData().pointer;
+  return slot < fixtureKeys_.size() ? fixtureKeys_[slot] : 0;
+}
+
+void PhysicsWorld::ReleaseFixtureKey(Collider2D& c) {
+  if (!c.fixtureKeySlot_) return;
+  fixtureKeys_[c.fixtureKeySlot_] = 0;
+  freeFixtureKeys_.push_back(c.fixtureKeySlot_);
+  c.fixtureKeySlot_ = 0;
+}
+
 void PhysicsWorld::DestroyFixtures(Collider2D& c) {
-  if (!c.body_) return;
+  if (!c.body_) return ReleaseFixtureKey(c);
   suppressEvents_ = true;
   if (c.ownBody_) {
     world_->DestroyBody(c.body_);
@@ -360,6 +372,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
   c.body_ = nullptr;
   c.ownBody_ = false;
   c.attached_ = {};
+  ReleaseFixtureKey(c);
 }
 
 void PhysicsWorld::BuildFixtures(Collider2D& c, b2Body* body) {
@@ -384,7 +397,17 @@ void PhysicsWorld::BuildFixtures(Collider2D& c, b2Body* body) {
   fd.isSensor = c.def_.isTrigger;
   int layer = c.gameObject().layer();
   fd.filter.categoryBits = layer >= 0 && layer <= 31 ? static_cast<uint16_t>(layer) : kNoLayer;
-  fd.userData.pointer = static_cast<uintptr_t>(Pack(MakeRef(c)));
+  if (!c.fixtureKeySlot_) {
+    if (freeFixtureKeys_.empty()) {
+      c.fixtureKeySlot_ = fixtureKeys_.size();
+      fixtureKeys_.push_back(0);
+    } else {
+      c.fixtureKeySlot_ = freeFixtureKeys_.back();
+      freeFixtureKeys_.pop_back();
+    }
+  }
+  fixtureKeys_[c.fixtureKeySlot_] = Pack(MakeRef(c));
+  fd.userData.pointer = c.fixtureKeySlot_;
   std::vector<b2Vec2> raw, usable;
   for (auto& s : shapes) {
     if (s.points.empty()) {
@@ -610,7 +633,7 @@ void PhysicsWorld::OnContact(b2Contact* contact, bool begin) {
   if (suppressEvents_ || !scene_) return;
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
-  uint64_t ka = fa->GetUserData().pointer, kb = fb->GetUserData().pointer;
+  uint64_t ka = KeyOf(fa), kb = KeyOf(fb);
   Event e;
   e.a = Ref<Collider2D>(scene_, uint32_t(ka >> 32), uint32_t(ka));
   e.b = Ref<Collider2D>(scene_, uint32_t(kb >> 32), uint32_t(kb));
@@ -842,7 +865,7 @@ std::vector<Ref<Collider2D>> PhysicsWorld::OverlapPoint(Vec2 world, uint32_t lay
   std::vector<Ref<Collider2D>> out;
   std::vector<uint64_t> seen;
   for (b2Fixture* f : q.hits) {
-    uint64_t k = f->GetUserData().pointer;
+    uint64_t k = KeyOf(f);
     if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
     seen.push_back(k);
     Ref<Collider2D> r(scene_, uint32_t(k >> 32), uint32_t(k));
@@ -881,7 +904,7 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
   cast.triggers = hitTriggers;
   world_->RayCast(&cast, B2(origin), B2(origin + dir * distance));
   if (!cast.best) return std::nullopt;
-  uint64_t k = cast.best->GetUserData().pointer;
+  uint64_t k = KeyOf(cast.best);
   RaycastHit2D hit;
   hit.collider = Ref<Collider2D>(scene_, uint32_t(k >> 32), uint32_t(k));
   hit.point = Q(cast.point);

@@ -22,6 +22,7 @@
 class b2World;
 class b2Body;
 class b2Contact;
+class b2Fixture;
 
 namespace qe {
 
@@ -150,6 +151,13 @@ class PhysicsWorld {
   int64_t lastStayStep_ = -1;
   std::vector<Ref<Rigidbody2D>> bodies_;
   std::vector<Ref<Collider2D>> colliders_;
+  // Which collider a fixture belongs to. Box2D keeps one pointer-sized word per fixture, too
+  // narrow on 32-bit targets (the browser build) for a collider's index and generation, so
+  // the word holds a slot of this table, one per collider with fixtures (slot 0 is unused).
+  std::vector<uint64_t> fixtureKeys_{0};
+  std::vector<uintptr_t> freeFixtureKeys_;
+  uint64_t KeyOf(b2Fixture* f) const;
+  void ReleaseFixtureKey(Collider2D& c);
   std::vector<Event> events_;
   std::map<PairKey, Pair> pairs_;
   // The same pairs keyed the other way round, (b, a), so the pairs of one collider are two

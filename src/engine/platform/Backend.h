@@ -46,4 +46,16 @@ class Backend {
 std::unique_ptr<Backend> MakeSdlBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 
+#ifdef __EMSCRIPTEN__
+class Engine;
+struct EngineConfig;
+// The page's canvas through SDL2's browser port.
+std::unique_ptr<Backend> MakeWebBackend();
+// The browser's set-up: the phone one where the page is touched, the data folder on the
+// browser's lasting storage, the canvas's size.
+void ConfigureForBrowser(EngineConfig& config);
+// Runs the engine's loop on the browser's frame callback; never returns.
+void RunOnBrowserFrames(Engine& engine);
+#endif
+
 }  // namespace qe

@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +32,12 @@ void Platform::SetNeverDim(bool on) {
 }
 
 namespace {
+
+void (*dataWrittenHook)() = nullptr;
+
+void DataWritten() {
+  if (dataWrittenHook) dataWrittenHook();
+}
 
 bool IsUnreserved(unsigned char c) {
   return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
@@ -129,8 +138,21 @@ bool Platform::OpenURL(const std::string& url) {
   if (!IsWebAddress(url) && !IsOwnPage(url, pageFolder_)) return false;
   lastOpenedUrl_ = url;
   if (!openUrlEnabled_) return urlRequests_.back().opened = true;
+#ifdef __EMSCRIPTEN__
+  // The game's own pages are served beside the page, laid out as in the packed folders:
+  // file:///assets/x.html is the page's assets/x.html. Both open in a new tab.
+  const std::string address = IsWebAddress(url) ? url : url.substr(std::strlen("file:///"));
+  EM_ASM(
+      {
+        const href = new URL(UTF8ToString($0), document.baseURI).href;
+        window.open(href, "_blank", "noopener");
+      },
+      address.c_str());
+  return urlRequests_.back().opened = true;
+#else
   // SDL hands the address to the desktop's opener as a single argument of a new process.
   return urlRequests_.back().opened = SDL_OpenURL(url.c_str()) == 0;
+#endif
 }
 
 std::string Platform::dataDirectory() const {
@@ -199,6 +221,7 @@ bool Platform::WriteFile(const std::string& path, const std::string& contents, s
     ::fsync(dfd);
     ::close(dfd);
   }
+  DataWritten();
   return true;
 }
 
@@ -209,9 +232,18 @@ std::optional<std::string> Platform::MoveAside(const std::string& path, std::str
     // link + unlink never replaces an earlier copy, even if one appears meanwhile.
     if (::link(path.c_str(), aside.c_str()) == 0) {
       ::unlink(path.c_str());
+      DataWritten();
       return aside;
     }
     if (errno == EEXIST) continue;
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no hard links; the game is its only writer, so a rename
+    // to the name just found free cannot replace a copy.
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+      DataWritten();
+      return aside;
+    }
+#endif
     if (error) *error = "cannot keep " + path + " as " + aside + ": " + std::strerror(errno);
     return std::nullopt;
   }
@@ -226,7 +258,13 @@ bool Platform::FileExists(const std::string& path) {
 
 bool Platform::DeleteFile(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::remove(path, ec);
+  const bool removed = std::filesystem::remove(path, ec);
+  if (removed) DataWritten();
+  return removed;
+}
+
+void Platform::SetDataWrittenHook(void (*hook)()) {
+  dataWrittenHook = hook;
 }
 
 }  // namespace qe

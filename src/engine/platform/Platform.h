@@ -75,6 +75,9 @@ class Platform {
   static std::optional<std::string> MoveAside(const std::string& path, std::string* error);
   static bool FileExists(const std::string& path);
   static bool DeleteFile(const std::string& path);
+  // Called once a file written, kept aside or deleted by the calls above has landed, so a
+  // platform whose files live in memory (a browser) can copy them to lasting storage.
+  static void SetDataWrittenHook(void (*hook)());
 
  private:
   PlatformKind kind_ = PlatformKind::Desktop;

@@ -10,12 +10,11 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/SdlKeys.h"
 
 namespace qe {
 
-namespace {
-
-std::optional<Key> MapKey(SDL_Keycode k) {
+std::optional<Key> KeyFromSdl(SDL_Keycode k) {
   switch (k) {
     case SDLK_w:
       return Key::W;
@@ -43,6 +42,8 @@ std::optional<Key> MapKey(SDL_Keycode k) {
       return std::nullopt;
   }
 }
+
+namespace {
 
 class SdlBackend final : public Backend {
  public:
@@ -138,7 +139,7 @@ class SdlBackend final : public Backend {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           if (e.key.repeat) break;
-          auto k = MapKey(e.key.keysym.sym);
+          auto k = KeyFromSdl(e.key.keysym.sym);
           bool down = e.type == SDL_KEYDOWN;
           if (down && (e.key.keysym.sym == SDLK_F11 ||
                        (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))

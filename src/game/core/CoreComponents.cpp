@@ -39,7 +39,10 @@ void LoadHub(qe::GameObject& g, const qe::Json& def, qe::LoadContext& ctx) {
     }
     const qe::FieldInfo* f = info.FindField(key);
     if (!f) ctx.Fail(value, "PlayerController has no field \"" + key + "\"");
-    auto bad = [&] { ctx.Fail(value, "\"" + key + "\" must be " + qe::ValueTypeName(f->type)); };
+    // Bindings named explicitly: older compilers cannot capture them implicitly.
+    auto bad = [&ctx, f, &key = key, &value = value] {
+      ctx.Fail(value, "\"" + key + "\" must be " + qe::ValueTypeName(f->type));
+    };
     switch (f->type) {
       case qe::ValueType::Bool:
         if (!value.is_boolean()) bad();
