@@ -142,9 +142,9 @@ TEST_F(PhysicsTest, ContactsNameTheirCollidersAfterOthersCameAndWent) {
     s.Destroy(gone);
     s.FlushDestroyed();
   }
-  auto far = Zone("far", {3, 5});
-  auto near = Zone("near", {3, 1});
-  auto walker = Walker("walker", {0, 1}, BodyType::Dynamic, {3, 0});
+  Zone("far", {3, 5});
+  Zone("near", {3, 1});
+  Walker("walker", {0, 1}, BodyType::Dynamic, {3, 0});
   Steps(90);
   ExpectEnterStaysExit(log, "walker", "near", 10);
   ExpectEnterStaysExit(log, "near", "walker", 10);
