@@ -117,6 +117,12 @@ async function centre(name) {
   assert.ok(x0 < x1 && y0 < y1, `${name} is off the screen`);
   return { x: (x0 + x1) / 2, y: (y0 + y1) / 2 };
 }
+// An upright phone shows the game a quarter turn clockwise (the game's top down the right-hand
+// side): the page point dx right and dy up of p on the game's own screen.
+function along(p, dx, dy) {
+  const { width, height } = page.viewportSize();
+  return height > width ? { ...p, x: p.x + dy, y: p.y + dx } : { ...p, x: p.x + dx, y: p.y - dy };
+}
 async function waitFor(what, check, ms = 20_000) {
   const end = Date.now() + ms;
   for (;;) {
@@ -206,7 +212,7 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
       await touch('touchStart', [rest]);
       await touch('touchStart', [rest, { ...stick, id: 1 }]);
       for (let i = 1; i <= 8; ++i) {
-        await touch('touchMove', [rest, { x: stick.x - 5 * i, y: stick.y, id: 1 }]);
+        await touch('touchMove', [rest, along({ ...stick, id: 1 }, -5 * i, 0)]);
         await sleep(30);
       }
       await sleep(400);
@@ -223,7 +229,7 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
       const c = await centre('Quillmeres Joystick');
       const reach = (await box('Quillmeres Joystick')).w / 2;
       await touch('touchStart', [{ ...c, id: 3 }]);
-      await touch('touchMove', [{ x: c.x + dx * reach, y: c.y - dy * reach, id: 3 }]);
+      await touch('touchMove', [along({ ...c, id: 3 }, dx * reach, dy * reach)]);
       await sleep(ms);
       await touch('touchEnd', []);
       await sleep(80);
@@ -265,12 +271,12 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
       await touch('touchStart', [mid]);
       await sleep(40);
       for (let i = 0; i < 3; ++i) {
-        await touch('touchMove', [{ ...mid, x: mid.x + 80 }]);
+        await touch('touchMove', [along(mid, 80, 0)]);
         await sleep(40);
-        await touch('touchMove', [{ ...mid, x: mid.x - 80 }]);
+        await touch('touchMove', [along(mid, -80, 0)]);
         await sleep(40);
       }
-      await touch('touchMove', [{ ...mid, x: mid.x - 160 }]);
+      await touch('touchMove', [along(mid, -160, 0)]);
       await sleep(40);
       await touch('touchEnd', []);
       await waitFor('the fly on the water', async () => [100, 55].includes(await state()), 10_000);
@@ -281,11 +287,13 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
       // A swipe up when the fish strikes.
       for (let i = 0; i < 1200 && (await state()) === 55; ++i) {
         if ((await get('SwipeUpToHook')) === 'true') {
-          const from = { x: width / 2, y: height * 0.65, id: 1 };
+          // Up the game's screen from below its middle, as far as a thumb goes.
+          const reach = Math.min(width, height);
+          const from = along({ x: width / 2, y: height / 2, id: 1 }, 0, -0.15 * reach);
           await touch('touchStart', [from]);
-          for (const f of [0.55, 0.45, 0.35]) {
+          for (const f of [0.1, 0.2, 0.3]) {
             await sleep(30);
-            await touch('touchMove', [{ ...from, y: height * f }]);
+            await touch('touchMove', [along(from, 0, f * reach)]);
           }
           await touch('touchEnd', []);
         }

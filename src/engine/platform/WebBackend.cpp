@@ -274,10 +274,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmere_screen_rect(const char* na
   auto* rt = g ? g->GetComponent<qe::RectTransform>() : nullptr;
   if (!rt) return result.c_str();
   const qe::Rect r = rt->ScreenRect();
-  const float top = static_cast<float>(qe::runningEngine->screenHeight()) - (r.y + r.h);
+  float x = r.x, top = static_cast<float>(qe::runningEngine->screenHeight()) - (r.y + r.h);
+  float w = r.w, h = r.h;
+  // An upright phone shows the game turned a quarter clockwise: the game's left edge runs
+  // along the canvas's top, its bottom edge down the canvas's left.
+  if (qe::runningEngine->screenTurned()) {
+    x = r.y;
+    top = r.x;
+    w = r.h;
+    h = r.w;
+  }
   char buf[160];
-  std::snprintf(buf, sizeof buf, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", r.x, top, r.w,
-                r.h);
+  std::snprintf(buf, sizeof buf, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", x, top, w, h);
   result = buf;
   return result.c_str();
 }
