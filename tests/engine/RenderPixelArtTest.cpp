@@ -124,6 +124,7 @@ TEST_F(RenderSheetTest, MissingAndBadSheetsSayWhichFileAndWhat) {
         "{\"image\": \"tiles.png\",\n \"sprites\": [\n"
         "  {\"name\": \"a\", \"x\": 3, \"y\": 0, \"w\": 2, \"h\": 2}]}");
   Write("noimage.json", "{\"image\": \"gone.png\", \"sprites\": []}");
+  Write("broken.png", "not a picture");
   Write("typo.json",
         "{\"image\": \"tiles.png\",\n \"sprites\": [{\"name\": \"a\", \"x\": 0, "
         "\"y\": 0, \"w\": 1, \"h\": 1, \"pivto\": [0, 0]}]}");
@@ -134,6 +135,7 @@ TEST_F(RenderSheetTest, MissingAndBadSheetsSayWhichFileAndWhat) {
   const Case cases[] = {
       {"nothere.pxl#a", (dir / "nothere.pxl").string() + ": cannot read the file"},
       {"nothere.png", (dir / "nothere.png").string() + ": cannot read the file"},
+      {"broken.png", (dir / "broken.png").string() + ": cannot load the image"},
       {"tiles.png#red", (dir / "tiles.png").string() + " has no sprite \"red\""},
       {"outside.json#a", "outside.json:3: sprite \"a\" reaches outside the 4x2 image"},
       {"noimage.json#a", "noimage.json:1: " + (dir / "gone.png").string() + ": cannot read"},

@@ -13,11 +13,22 @@ bool IsCombining(char32_t c) {
          (c >= 0x302A && c <= 0x302F) || c == 0x3099 || c == 0x309A || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
-// Format characters that take no room and show nothing in running text, though the font has
-// a picture of each.
+// Format characters and variation selectors: they take no room and show nothing in running
+// text, though the font has a picture of each.
 bool IsInvisible(char32_t c) {
-  return c == 0x00AD || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+  return c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x17B4 || c == 0x17B5 ||
+         (c >= 0x180B && c <= 0x180E) || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFF8);
+}
+
+// How far left of the pen a mark is drawn: over the whole character before it, except the
+// marks that reach over two characters and the enclosing circles, squares and keycaps, which
+// Unifont draws wider than their place.
+int MarkOffset(char32_t c, int width) {
+  if (width == 16 && ((c >= 0x035C && c <= 0x0362) || c == 0x1DCD || c == 0x1DFC)) return -8;
+  if ((c >= 0x20DD && c <= 0x20E0) || (c >= 0x20E2 && c <= 0x20E4)) return -12;
+  return -width;
 }
 
 int HexDigit(char ch) {
@@ -109,7 +120,7 @@ int HexFont::Advance(char32_t c) const {
 }
 
 int HexFont::DrawOffset(char32_t c) const {
-  return IsCombining(c) ? -GlyphFor(c).width : 0;
+  return IsCombining(c) ? MarkOffset(c, GlyphFor(c).width) : 0;
 }
 
 bool HexFont::Shows(char32_t c) const {
