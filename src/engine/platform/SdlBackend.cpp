@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/SdlKeys.h"
+#include "engine/platform/SdlWindowBackend.h"
 
 namespace qe {
 
@@ -45,15 +46,8 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
 
 namespace {
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public SdlWindowBackend {
  public:
-  ~SdlBackend() override {
-    if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
-
   bool Open(const BackendConfig& config, std::string* error) override {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest-neighbour: crisp pixels
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");    // touches arrive once, as touches
@@ -113,12 +107,6 @@ class SdlBackend final : public Backend {
     return false;
   }
 
-  bool headless() const override { return false; }
-  SDL_Renderer* renderer() override { return renderer_; }
-  int width() const override { return width_; }
-  int height() const override { return height_; }
-  void Present() override { SDL_RenderPresent(renderer_); }
-
   void ToggleFullscreen() override {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -137,38 +125,14 @@ class SdlBackend final : public Backend {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
           break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          if (e.key.repeat) break;
-          auto k = KeyFromSdl(e.key.keysym.sym);
-          bool down = e.type == SDL_KEYDOWN;
-          if (down && (e.key.keysym.sym == SDLK_F11 ||
-                       (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+          if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
             ToggleFullscreen();
-          if (down && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
-          if (k) input.KeyEvent(*k, down);
+          if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
+          FeedInput(e, input);
           break;
-        }
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID)
-            input.MouseMoveEvent(ToScreen(e.motion.x, e.motion.y));
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            input.MouseButtonEvent(e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y));
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                   : TouchPhase::Moved;
-          // Finger positions are normalised to the window; flip to a bottom-left origin.
-          Vec2 p{e.tfinger.x * width_, (1.0f - e.tfinger.y) * height_};
-          input.TouchEvent(static_cast<int>(e.tfinger.fingerId), ph, p);
-          break;
-        }
         default:
+          FeedInput(e, input);
           break;
       }
     }
@@ -179,57 +143,10 @@ class SdlBackend final : public Backend {
 
   bool audioRunning() const override { return audioDevice_ != 0; }
 
-  void AttachAudio(AudioMixer* mixer) override {
-    if (audioDevice_) {
-      SDL_CloseAudioDevice(audioDevice_);
-      audioDevice_ = 0;
-    }
-    mixer_ = mixer;
-    if (!mixer) return;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "quillmere: no audio (%s); playing silently\n", SDL_GetError());
-      return;
-    }
-    SDL_AudioSpec want{}, have{};
-    want.freq = AudioMixer::kSampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &SdlBackend::AudioCallback;
-    want.userdata = this;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!audioDevice_) {
-      std::fprintf(stderr, "quillmere: no audio device (%s); playing silently\n", SDL_GetError());
-      return;
-    }
-    SDL_PauseAudioDevice(audioDevice_, 0);
-  }
+  void AttachAudio(AudioMixer* mixer) override { OpenAudio(mixer, 1024); }
 
  private:
-  static void AudioCallback(void* self, Uint8* stream, int len) {
-    auto* b = static_cast<SdlBackend*>(self);
-    int frames = len / static_cast<int>(sizeof(float) * 2);
-    b->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
-  }
-
-  void UpdateSize() {
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    SDL_GetWindowSize(window_, &windowW_, &windowH_);
-  }
-
-  // Window coordinates (top-left origin, window points) to screen pixels (bottom-left).
-  Vec2 ToScreen(int x, int y) const {
-    float sx = windowW_ ? float(width_) / windowW_ : 1,
-          sy = windowH_ ? float(height_) / windowH_ : 1;
-    return {x * sx, height_ - 1 - y * sy};
-  }
-
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_AudioDeviceID audioDevice_ = 0;
   bool screenshotRequested_ = false;
-  AudioMixer* mixer_ = nullptr;
-  int width_ = 0, height_ = 0, windowW_ = 0, windowH_ = 0;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "engine/console/Console.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
-#include "engine/platform/SdlKeys.h"
+#include "engine/platform/SdlWindowBackend.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qe {
@@ -26,15 +26,8 @@ namespace {
 constexpr const char* kDataFolder = "/data/";
 constexpr const char* kCanvas = "#canvas";
 
-class WebBackend final : public Backend {
+class WebBackend final : public SdlWindowBackend {
  public:
-  ~WebBackend() override {
-    if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
-
   bool Open(const BackendConfig& config, std::string* error) override {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest-neighbour: crisp pixels
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");    // touches arrive once, as touches
@@ -76,12 +69,6 @@ class WebBackend final : public Backend {
     return true;
   }
 
-  bool headless() const override { return false; }
-  SDL_Renderer* renderer() override { return renderer_; }
-  int width() const override { return width_; }
-  int height() const override { return height_; }
-  void Present() override { SDL_RenderPresent(renderer_); }
-
   bool PollEvents(Input& input) override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -91,33 +78,8 @@ class WebBackend final : public Backend {
               e.window.event == SDL_WINDOWEVENT_RESIZED)
             UpdateSize();
           break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-          if (e.key.repeat) break;
-          if (auto k = KeyFromSdl(e.key.keysym.sym)) input.KeyEvent(*k, e.type == SDL_KEYDOWN);
-          break;
-        }
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID)
-            input.MouseMoveEvent(ToScreen(e.motion.x, e.motion.y));
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            input.MouseButtonEvent(e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y));
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                   : TouchPhase::Moved;
-          // Finger positions are normalised to the canvas; flip to a bottom-left origin.
-          Vec2 p{e.tfinger.x * width_, (1.0f - e.tfinger.y) * height_};
-          input.TouchEvent(static_cast<int>(e.tfinger.fingerId), ph, p);
-          break;
-        }
         default:
+          FeedInput(e, input);
           break;
       }
     }
@@ -134,57 +96,8 @@ class WebBackend final : public Backend {
            }) != 0;
   }
 
-  void AttachAudio(AudioMixer* mixer) override {
-    if (audioDevice_) {
-      SDL_CloseAudioDevice(audioDevice_);
-      audioDevice_ = 0;
-    }
-    mixer_ = mixer;
-    if (!mixer) return;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "quillmere: no audio (%s); playing silently\n", SDL_GetError());
-      return;
-    }
-    SDL_AudioSpec want{}, have{};
-    want.freq = AudioMixer::kSampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples =
-        2048;  // the page's audio runs on the main thread: a longer buffer rides out slow frames
-    want.callback = &WebBackend::AudioCallback;
-    want.userdata = this;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!audioDevice_) {
-      std::fprintf(stderr, "quillmere: no audio device (%s); playing silently\n", SDL_GetError());
-      return;
-    }
-    SDL_PauseAudioDevice(audioDevice_, 0);
-  }
-
- private:
-  static void AudioCallback(void* self, Uint8* stream, int len) {
-    auto* b = static_cast<WebBackend*>(self);
-    int frames = len / static_cast<int>(sizeof(float) * 2);
-    b->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
-  }
-
-  void UpdateSize() {
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    SDL_GetWindowSize(window_, &windowW_, &windowH_);
-  }
-
-  // Canvas coordinates (top-left origin, CSS pixels) to screen pixels (bottom-left).
-  Vec2 ToScreen(int x, int y) const {
-    float sx = windowW_ ? float(width_) / windowW_ : 1,
-          sy = windowH_ ? float(height_) / windowH_ : 1;
-    return {x * sx, height_ - 1 - y * sy};
-  }
-
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_AudioDeviceID audioDevice_ = 0;
-  AudioMixer* mixer_ = nullptr;
-  int width_ = 0, height_ = 0, windowW_ = 0, windowH_ = 0;
+  // The page's audio runs on the main thread: a longer buffer rides out slow frames.
+  void AttachAudio(AudioMixer* mixer) override { OpenAudio(mixer, 2048); }
 };
 
 Engine* runningEngine = nullptr;
