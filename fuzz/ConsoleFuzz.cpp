@@ -1,11 +1,9 @@
 // Feeds arbitrary bytes to the console as a script, one line at a time, on a headless engine
-// with an empty scene. A bad line must be reported; nothing may crash or hang. Lines that
-// would write files (screenshots) or run many steps are left out: they only cost time.
-#include <unistd.h>
-
+// with an empty scene. A bad line must be reported; nothing may crash or hang. Lines
+// that would write files (screenshots, wherever the input points them) or run many steps are
+// left out: the first is no loader's fault and the second only costs time.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -25,19 +23,9 @@ bool Skipped(const std::string& line) {
           line.find_first_not_of("0123456789", count) != std::string::npos);
 }
 
-// Whatever a line writes by a relative path lands in a folder of the run's own.
-void EnterScratchFolder() {
-  static const bool entered = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quillmere-fuzz-XXXXXX").string();
-    return ::mkdtemp(tmpl.data()) && ::chdir(tmpl.c_str()) == 0;
-  }();
-  if (!entered) __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterScratchFolder();
   qe::Engine& engine = fuzz::SharedEngine();
   std::ostringstream out, err;
   qe::Console console(engine, out, err);
