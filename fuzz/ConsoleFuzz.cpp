@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the console as a script, one line at a time, on a headless engine
-// with an empty scene. A bad line must be reported; nothing may crash or hang. Lines
-// that would write files (screenshots, wherever the input points them) or run many steps are
-// left out: the first is no loader's fault and the second only costs time.
+// with an empty scene. A bad line must be reported; nothing may crash or hang. Lines that would
+// write files (screenshots, wherever the input points them) or run many steps are left out:
+// the first is no loader's fault and the second only costs time.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
