@@ -276,6 +276,22 @@ TEST(EffectsRecipe, MistakesNameTheirLine) {
           "layers": [{"type": "noise"}]})"},
       {1, "\"crossfade\" must be", R"({"name": "t", "kind": "effect", "loop": true, "length": 1,
           "crossfade": -0.1, "layers": [{"type": "noise"}]})"},
+      // Sizes that would fill the memory before anything is rendered.
+      {1, "\"length\" must be at most 30 seconds",
+       R"({"name": "t", "kind": "effect", "length": 100000, "layers": []})"},
+      {1, "\"length\" must be at most 30 seconds",
+       R"({"name": "t", "kind": "effect", "length": 1e39, "layers": []})"},
+      {1, "\"crossfade\" must be", R"({"name": "t", "kind": "effect", "loop": true, "length": 1,
+          "crossfade": 1e9, "layers": []})"},
+      {3, "echo times must be at most 30 seconds", R"({"name": "t", "kind": "effect",
+          "length": 1, "layers": [{"type": "noise"}],
+          "echo": {"left": 1e9}})"},
+      {3, "\"predelay\" must be at most 30 seconds", R"({"name": "t", "kind": "effect",
+          "length": 1, "layers": [{"type": "noise"}],
+          "reverb": {"predelay": 1e9}})"},
+      {3, "\"count\" must be at most 10000", R"({"name": "t", "kind": "effect", "length": 1,
+          "layers": [{"type": "noise",
+            "scatter": {"count": 2000000000}}]})"},
   };
   for (const Case& c : cases) {
     const std::string err = ErrorOf(c.recipe);

@@ -144,6 +144,9 @@ TEST(MusicScore, ErrorsNameTheLine) {
       {"track a\n| [C4 E4:4 |\n", "t.score:2: a chord [ ... ] must close on its line"},
       {"track a\n| C4:4 |\nend\nend\n", "t.score:4: \"end\" without a block"},
       {"C4:4\n", "t.score:1: \"C4:4\" is outside any track"},
+      // strtod reads these too; a swell that long once overflowed its step count.
+      {"track a\n| expr=60>110:1e67 C4:4 |\n", "t.score:2: a duration must be at most 1024 beats"},
+      {"track a\n| C4:inf |\n", "t.score:2: a duration must be at most 1024 beats"},
   };
   for (auto& [text, expected] : cases)
     EXPECT_NE(ErrorOf(text).find(expected), std::string::npos)

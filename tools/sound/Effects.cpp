@@ -22,6 +22,9 @@ namespace {
 
 using qe::Json;
 
+// The longest effect, echo or reverb delay a recipe may ask for; the game's run to 3 s.
+constexpr double kMaxEffectSeconds = 30;
+
 float Db(double db) {
   return static_cast<float>(std::pow(10.0, db / 20));
 }
@@ -86,6 +89,9 @@ Clip Echo(const RenderContext& ctx, const Json& n, const Clip& dry) {
   const double left = ctx.doc.Float(n, "left", 0.3f);
   const double right = ctx.doc.Float(n, "right", static_cast<float>(left));
   if (left <= 0.001 || right <= 0.001) ctx.Fail(n, "echo times must be above 1 ms");
+  if (left > kMaxEffectSeconds || right > kMaxEffectSeconds)
+    ctx.Fail(n,
+             "echo times must be at most " + std::to_string(int(kMaxEffectSeconds)) + " seconds");
   const float fb = std::clamp(ctx.doc.Float(n, "feedback", 0.4f), 0.0f, 0.95f);
   const float cross = std::clamp(ctx.doc.Float(n, "cross", 0.0f), 0.0f, 1.0f);
   const float wet = Db(ctx.doc.Float(n, "db", -6));
@@ -112,7 +118,11 @@ Clip Room(const RenderContext& ctx, const Json& n, const Clip& in) {
   Reverb rev(std::clamp(ctx.doc.Float(n, "size", 0.6f), 0.0f, 1.0f),
              std::clamp(ctx.doc.Float(n, "damping", 0.4f), 0.0f, 1.0f), 1.0);
   const float wet = Db(ctx.doc.Float(n, "db", -6));
-  const size_t pre = static_cast<size_t>(std::max(0.0f, ctx.doc.Float(n, "predelay", 0)) * kRate);
+  const double predelay = ctx.doc.Float(n, "predelay", 0);
+  if (predelay > kMaxEffectSeconds)
+    ctx.Fail(n, "a reverb's \"predelay\" must be at most " +
+                    std::to_string(int(kMaxEffectSeconds)) + " seconds");
+  const size_t pre = static_cast<size_t>(std::max(0.0, predelay) * kRate);
   Bands band[2] = {ReadBands(ctx, n), ReadBands(ctx, n)};
   Clip out = Clip::Silence(in.seconds(), 2);
   out.samples.resize(in.samples.size());
@@ -170,8 +180,14 @@ Clip RenderEffect(const RenderContext& ctx) {
                     {SND_COMMON_KEYS, "length", "stereo", "layers", "echo", "reverb", "limit"});
   const double length = ctx.Float("length", 0);
   if (length <= 0) ctx.Fail(ctx.recipe, "an effect needs a \"length\" in seconds");
+  // A slip of the keyboard (3000 for 3.0) must be reported, not fill the memory.
+  if (length > kMaxEffectSeconds)
+    ctx.Fail(ctx.recipe["length"], "an effect's \"length\" must be at most " +
+                                       std::to_string(int(kMaxEffectSeconds)) + " seconds");
   const bool loop = ctx.Bool("loop", false);
   const float crossfade = loop ? ctx.Float("crossfade", 1.0f) : 0.0f;
+  if (crossfade < 0 || (loop && 2 * crossfade >= length + crossfade))
+    ctx.Fail(ctx.recipe, "a loop's \"crossfade\" must be from 0 to under its \"length\"");
   const double total = length + std::max(0.0f, crossfade);
   const bool stereo =
       ctx.Bool("stereo", false) || ctx.recipe.contains("echo") || ctx.recipe.contains("reverb");

@@ -240,6 +240,10 @@ Layer ReadLayer(const RenderContext& ctx, const Json& n) {
     if (!sc.semitones.empty() && sc.semitones.size() != sc.times.size())
       ctx.Fail(s, "\"semitones\" needs one entry per time in \"times\"");
     sc.count = ctx.doc.Int(s, "count", 0);
+    // As many events as the "rate" form stops at.
+    if (sc.count > kMaxScatterEvents)
+      ctx.Fail(s["count"],
+               "a scatter's \"count\" must be at most " + std::to_string(kMaxScatterEvents));
     sc.from = ctx.doc.Float(s, "from", 0);
     sc.to = ctx.doc.Float(s, "to", static_cast<float>(sc.from));
     sc.jitter = ctx.doc.Float(s, "jitter", 0);
@@ -282,7 +286,7 @@ std::vector<Instance> Instances(const Layer& l, uint64_t seed) {
     }
     std::sort(times.begin(), times.end());
   } else {
-    for (double t = s.from; t < s.to && times.size() < 10000;) {
+    for (double t = s.from; t < s.to && times.size() < kMaxScatterEvents;) {
       times.push_back(t);
       t += (1.0 / s.rate.At(t - s.from)) * (1 + s.jitter * rng.Range(-1, 1));
     }

@@ -42,6 +42,9 @@ struct Mode {
   double ratio, gainDb, decay;
 };
 
+// The most events one scatter places.
+constexpr int kMaxScatterEvents = 10000;
+
 struct Scatter {
   bool on = false;
   std::vector<double> times, semitones;

@@ -15,6 +15,7 @@ namespace snd {
 namespace {
 
 constexpr double kEps = 1e-6;
+constexpr double kMaxDurationBeats = 1024;  // far past any note, rest or swell of a piece
 
 struct Token {
   std::string text;
@@ -134,6 +135,9 @@ double Parser::Duration(const Token& t, const std::string& text) const {
     total += num;
   }
   if (!(total > kEps)) Fail(t, "a duration must be more than 0 beats");
+  // strtod reads "inf" and "1e67" too; a ramp that long would never end its steps.
+  if (!(total <= kMaxDurationBeats))
+    Fail(t, "a duration must be at most " + std::to_string(int(kMaxDurationBeats)) + " beats");
   return total;
 }
 
