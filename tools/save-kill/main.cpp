@@ -258,8 +258,10 @@ void Mounted(qe::Engine& engine, game::PlayerController& hub, const fs::path& di
   if (!root) {
     std::printf("save-kill: not root: the full disk is skipped (it needs a tmpfs of its own)\n");
   } else if (!MountSmallDisk(dir)) {
-    std::printf("save-kill: cannot mount a tmpfs (%s): the full disk is skipped\n",
-                std::strerror(errno));
+    std::printf(
+        "save-kill: cannot mount a tmpfs (%s): the full disk and the read-only folder are "
+        "skipped (root writes through any mode)\n",
+        std::strerror(errno));
   } else {
     mounted = true;
   }
