@@ -239,9 +239,9 @@ void CannotSave(qe::Engine& engine, game::PlayerController& hub, const fs::path&
   if (after != 5) Fail(what + ": saving did not resume");
   if (s.counter != counterWhileBlocked + 5) Fail(what + ": the progress made meanwhile is lost");
   std::printf(
-      "save-kill: %s: 200 saves refused, the old save kept byte for byte and whole, the game "
-      "ran on (counter %d); %d of 5 saves landed once it was over\n",
-      what.c_str(), counterWhileBlocked, after);
+      "save-kill: %s: %d of 200 saves refused, the old save kept byte for byte and whole, "
+      "the game ran on (counter %d); %d of 5 saves landed once it was over\n",
+      what.c_str(), 200 - landed, counterWhileBlocked, after);
 }
 
 // A small tmpfs on dir, in a mount space of this process's own, so it goes with the process
