@@ -326,4 +326,30 @@ TEST(SaveFile, AKilledSaveLeavesAWholeRecord) {
   EXPECT_GT(survived, 20);
 }
 
+// A game killed mid-save leaves its temporary; the next start clears it, so a thousand kills
+// do not leave a thousand files. A running writer's temporary and other names stay.
+TEST(SaveFile, AStartClearsTheTemporariesOfKilledWriters) {
+  fs::path d = FreshDir("stale");
+  const pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string save = SaveIn(d).string();
+  const std::string tmp = save + ".tmp-";
+  const struct {
+    std::string name;
+    bool stays;
+  } cases[] = {
+      {tmp + std::to_string(dead) + "-0", false},
+      {tmp + std::to_string(::getpid()) + "-99999", false},  // a dead writer's number came back
+      {tmp + std::to_string(::getppid()) + "-3", true},      // a writer still running
+      {tmp + "notes", true},
+      {save + ".bad-1", true},
+  };
+  for (const auto& c : cases) std::ofstream(c.name) << R"({"gold":)";
+  Game g(d);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
+  EXPECT_TRUE(g.hub->damagedSaveKeptAs.empty());
+}
+
 }  // namespace

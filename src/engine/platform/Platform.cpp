@@ -1,11 +1,13 @@
 #include "engine/platform/Platform.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
@@ -223,6 +225,30 @@ bool Platform::WriteFile(const std::string& path, const std::string& contents, s
   }
   DataWritten();
   return true;
+}
+
+int Platform::RemoveStaleTemporaries(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  const std::string prefix = target.filename().string() + ".tmp-";
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (end == name.c_str() + prefix.size() || *end != '-' || pid <= 0) continue;
+#ifndef __EMSCRIPTEN__
+    // Another running writer's is in use; a dead one's never will be. One with this process's
+    // own number is a dead writer's whose number came round again: this process's writes run
+    // to the end before the caller goes on. (The browser has one process and no others.)
+    if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+#endif
+    if (::unlink(e.path().c_str()) == 0) ++removed;
+  }
+  if (removed) DataWritten();
+  return removed;
 }
 
 std::optional<std::string> Platform::MoveAside(const std::string& path, std::string* error) {

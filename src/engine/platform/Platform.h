@@ -70,6 +70,10 @@ class Platform {
   // the previous file or the new one, whole.
   static std::optional<std::string> ReadFile(const std::string& path);
   static bool WriteFile(const std::string& path, const std::string& contents, std::string* error);
+  // Deletes the temporaries of path that writers killed mid-write left behind (those of
+  // processes no longer running, and this one's: call it between this process's writes), so
+  // they cannot pile up; how many went.
+  static int RemoveStaleTemporaries(const std::string& path);
   // Renames path to path.bad-N with the first N not taken, never replacing an earlier copy;
   // the new name, or nothing (with the reason).
   static std::optional<std::string> MoveAside(const std::string& path, std::string* error);

@@ -29,6 +29,8 @@ void PlayerController::DoSaveGlobalGameInformation(std::string saveFileNumber) {
 
 void PlayerController::DoLoadGlobalGameInformation(std::string saveFileNumber) {
   const std::string path = SavePath(saveFileNumber);
+  // A game killed while saving leaves its temporary behind; each start clears those.
+  qe::Platform::RemoveStaleTemporaries(path);
   std::optional<std::string> text = qe::Platform::ReadFile(path);
   if (!text && !qe::Platform::FileExists(path)) return;  // the very first start
   if (text && text->empty()) return;                     // an empty file counts as none
