@@ -2,6 +2,8 @@
 // lead to, the cast playing through in order, and the fly's splash before its loop.
 #include <gtest/gtest.h>
 
+#include "ArtTestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -9,8 +11,6 @@
 #include "engine/anim/Animator.h"
 
 namespace {
-
-const std::string kAssets = QUILLMERE_TEST_DATA "/../../assets";
 
 // One move of a scenario: set a parameter (bools as 0/1; none for a plain wait), let the
 // animator run for some seconds, then expect a state.
@@ -35,18 +35,10 @@ struct Recorder : qe::StateMachineBehaviour {
   bool castStart;
 };
 
-class AnglerAnimationTest : public testing::Test {
+class AnglerAnimationTest : public arttest::ArtTest {
  protected:
-  AnglerAnimationTest() : engine(Config()) {}
-  static qe::EngineConfig Config() {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 1;
-    return c;
-  }
   qe::Animator& Make(const std::string& file) {
-    auto controller =
-        qe::AnimatorController::LoadFile(kAssets + "/" + file, engine.renderer().sprites());
+    auto controller = Controller(file);
     auto obj = engine.scene().CreateObject("angler");
     qe::Animator& a = obj->AddComponent<qe::Animator>(controller);
     for (const qe::AnimationState& s : controller->states())
@@ -72,7 +64,6 @@ class AnglerAnimationTest : public testing::Test {
           << "after " << (m.param ? m.param : "waiting") << " " << m.value;
     }
   }
-  qe::Engine engine;
   std::vector<std::string> entered;
 };
 

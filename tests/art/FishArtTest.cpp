@@ -3,6 +3,8 @@
 // once, and every catch picture is there.
 #include <gtest/gtest.h>
 
+#include "ArtTestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,6 @@
 #include "engine/anim/Animator.h"
 
 namespace {
-
-const std::string kAssets = QUILLMERE_TEST_DATA "/../../assets";
 
 // In fishTypes order.
 const char* const kSpecies[] = {"rainbow_trout", "cutthroat_trout", "brown_trout",
@@ -26,22 +26,12 @@ struct SizeClass {
 const SizeClass kSizes[] = {
     {"small", 10, 12}, {"medium", 16, 18}, {"large", 22, 26}, {"trophy", 32, 36}};
 
-class FishArtTest : public testing::Test {
+class FishArtTest : public arttest::ArtTest {
  protected:
-  FishArtTest() : engine(Config()) {}
-  static qe::EngineConfig Config() {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 1;
-    return c;
-  }
   std::shared_ptr<const qe::AnimatorController> Load(const std::string& species,
                                                      const std::string& size) {
-    return qe::AnimatorController::LoadFile(
-        kAssets + "/art/fish/" + species + "_" + size + ".controller.json",
-        engine.renderer().sprites());
+    return Controller("art/fish/" + species + "_" + size + ".controller.json");
   }
-  qe::Engine engine;
 };
 
 TEST_F(FishArtTest, EveryControllerShowsItsOwnFishAtItsLength) {

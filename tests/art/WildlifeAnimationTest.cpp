@@ -2,6 +2,8 @@
 // animals' behaviour sets leads to, and every animal standing on one ground point.
 #include <gtest/gtest.h>
 
+#include "ArtTestSupport.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,8 +12,6 @@
 #include "engine/anim/Animator.h"
 
 namespace {
-
-const std::string kAssets = QUILLMERE_TEST_DATA "/../../assets";
 
 struct Setting {
   const char* param;
@@ -25,18 +25,10 @@ struct Case {
   const char* firstFrame;
 };
 
-class WildlifeAnimationTest : public testing::Test {
+class WildlifeAnimationTest : public arttest::ArtTest {
  protected:
-  WildlifeAnimationTest() : engine(Config()) {}
-  static qe::EngineConfig Config() {
-    qe::EngineConfig c;
-    c.headless = true;
-    c.seed = 1;
-    return c;
-  }
   qe::Animator& Make(const std::string& file) {
-    auto controller =
-        qe::AnimatorController::LoadFile(kAssets + "/" + file, engine.renderer().sprites());
+    auto controller = Controller(file);
     auto obj = engine.scene().CreateObject("animal");
     return obj->AddComponent<qe::Animator>(controller);
   }
@@ -49,7 +41,6 @@ class WildlifeAnimationTest : public testing::Test {
     ADD_FAILURE() << "no state " << a.currentStateName();
     return a.controller()->states().front();
   }
-  qe::Engine engine;
 };
 
 const char* const kControllers[] = {
