@@ -95,6 +95,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
   ui_ = std::make_unique<UISystem>(*this);
   if (std::string font = FindFontFile(); !font.empty()) ui_->font().SetPath(font);
   scene_ = std::make_unique<Scene>(this);
+  // A component that goes takes its timed routines with it, whatever it was in the middle of.
+  scene_->AddDestroyObserver([this](Component& c) { timers_.StopAll(MakeRef(c)); });
 }
 
 Engine::~Engine() {

@@ -76,4 +76,27 @@ TEST_F(TimersFixture, RoutinesEndWithTheirOwner) {
   EXPECT_EQ(runs, 0);
 }
 
+// Destroys its victim from its Update, as game code destroys a fish or a popup mid-frame.
+struct Destroyer : qe::ComponentOf<Destroyer> {
+  QE_COMPONENT(Destroyer)
+  qe::ObjectRef victim;
+  void Update() override {
+    if (victim) scene().Destroy(victim);
+  }
+};
+
+// An object destroyed during the frame's updates stays until the frame ends: its routines must
+// not run in between, and none may be left behind once it has gone.
+TEST_F(TimersFixture, AnObjectDestroyedMidFrameRunsNoneOfItsRoutinesAndLeavesNone) {
+  int runs = 0;
+  engine.timers().EveryFrame(owner, [&] { return ++runs > 0; });
+  Steps(1);
+  ASSERT_EQ(runs, 1);
+  engine.scene().CreateObject("destroyer")->AddComponent<Destroyer>().victim = obj;
+  Steps(3);
+  EXPECT_FALSE(obj);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(engine.timers().OrphanCount(), 0u);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/core/Layers.h"
 #include "game/fish/LiveFish.h"
 #include "game/fishing/DetectSnapLine.h"
+#include "game/save/SaveFile.h"
 
 namespace {
 
@@ -186,6 +187,14 @@ TEST(FishingFight, ATiredFishIsNettedWithItsWeightAndARecord) {
   EXPECT_EQ(f.hub->RainbowTrout_BiggestRecordedFishLb, 3);
   EXPECT_EQ(f.hub->RainbowTrout_BiggestRecordedLocationCaught, 5);
   EXPECT_EQ(f.hub->RainbowTrout_BiggestRecordedQuadrantCaught, 1) << "the angler at (3.0, 1.4)";
+  // On disk before the player has chosen: closing the game on the catch screen keeps it.
+  game::GlobalGameInformationToSave onDisk;
+  std::string why;
+  ASSERT_TRUE(
+      game::ParseSave(qe::Platform::ReadFile(f.hub->SavePath("0")).value_or(""), onDisk, &why))
+      << why;
+  EXPECT_EQ(onDisk.achievements_TotalNumberOfFishCaught, caught + 1);
+  EXPECT_EQ(onDisk.RainbowTrout_BiggestRecordedFishLb, 3);
   f.engine->StepOnce();
   EXPECT_FALSE(netted) << "the netted fish leaves the water";
 }
@@ -366,6 +375,33 @@ TEST(FishingFight, RepairedFaults) {
     f.fly->GetComponent<qe::Rigidbody2D>()->SetVelocity({0.3f, 0});
     f.Hook();
     EXPECT_EQ(f.fly->GetComponent<qe::Rigidbody2D>()->velocity().x, 0);
+  }
+}
+
+// The tackle box leads to the map list while the line is out; taking another map puts the rod
+// away instead of leaving the fly (and a hooked fish) on the old map's water.
+TEST(FishingFight, LeavingForAnotherMapPutsTheRodAway) {
+  for (const bool fishOn : {false, true}) {
+    SCOPED_TRACE(fishOn ? "a fish on" : "the fly waiting");
+    Fight f;
+    f.Hook();
+    const qe::ObjectRef hooked = f.fishRef;
+    if (!fishOn) {
+      f.hub->FishOnHook = {};
+      f.hub->ChangeFishingState(fs::WaitingToBite4);
+    }
+    f.hub->ChangeGUIState(game::guiStates::TackleBoxScreen);
+    f.hub->ChangeGUIState(game::guiStates::SelectMapScreen);
+    f.hub->clickDelay = 100;
+    f.hub->SwitchToLevel("Pine Creek");
+    f.engine->StepOnce();
+    EXPECT_EQ(f.hub->currentLevelNumber, 4);
+    EXPECT_EQ(f.hub->fishingState, fs::Nothing);
+    EXPECT_FALSE(f.hub->FishOnHook);
+    EXPECT_FALSE(f.fly->activeSelf()) << "no fly left on the old water";
+    if (fishOn && hooked) {
+      EXPECT_EQ(f.fish->aiState, ai::Spooked) << "the fish swims off, as when it throws the hook";
+    }
   }
 }
 

@@ -38,6 +38,12 @@ void Timers::Stop(int id) {
     if (e.id == id) e.stopped = true;
 }
 
+size_t Timers::OrphanCount() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
+    return !e.stopped && !e.owner.get();
+  }));
+}
+
 void Timers::StopAll(Ref<Component> owner) {
   for (auto& e : entries_)
     if (e.owner == owner) e.stopped = true;
@@ -71,8 +77,9 @@ void Timers::RunDue() {
       entries_[i].stopped = true;
       continue;
     }
-    // A routine pauses while its owner's object is inactive, and ends with it.
-    if (!owner->gameObject().activeInHierarchy()) {
+    // A routine pauses while its owner's object is inactive, and ends with it. An object
+    // destroyed this frame is still there until the frame ends, but its routines are over.
+    if (!owner->gameObject().activeInHierarchy() || owner->gameObject().pendingDestroy()) {
       entries_[i].stopped = true;
       continue;
     }

@@ -25,6 +25,9 @@ class Timers {
   void Stop(int id);
   void StopAll(Ref<Component> owner);
   size_t RunningCount(Ref<Component> owner) const;
+  // Routines not yet ended whose owner is gone. The engine ends a component's routines as the
+  // scene lets it go, so this stays 0; the random player checks it after every step.
+  size_t OrphanCount() const;
 
   // What is still to run, for inspection (the console's "timers"). Routines whose owner is
   // gone or switched off are left out: they end at the next RunDue without running.

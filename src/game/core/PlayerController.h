@@ -497,6 +497,9 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void FishingMiniGameLogic();
   // 10: the line snapped (tension above 100); 11: the fish threw the hook (below 0).
   void LostFishOnHook(int lostFishType);
+  // Ends whatever fishing is under way when the angler leaves for another map: a hooked fish
+  // swims off and the rod is put away.
+  void PutTheRodAway();
   void TensionGaugeStep();  // frame step 2
   static float FatigueChangeAt(float tension);
 

@@ -103,6 +103,9 @@ void PlayerController::CaughtFish() {
   SetActive(fishFatigueBarReference, false);
   ChangeFishingState(fishingStates::Netting8);
   ChangeGUIState(guiStates::Fishing);
+  // The catch and any record it set are progress the moment the fish is in the net: a game
+  // closed on the catch screen must not lose them (keeping or releasing saves the reward).
+  DoSaveGlobalGameInformation("0");
 }
 
 int PlayerController::ReturnQuadrantFishCaught() {

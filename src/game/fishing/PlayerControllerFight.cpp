@@ -152,6 +152,15 @@ void PlayerController::LostFishOnHook(int lostFishType) {
   PlaySFXAtPlayer(lostFishType == 11 ? "Hook Thrown" : "Linesnap");
 }
 
+void PlayerController::PutTheRodAway() {
+  if (fishingState == fishingStates::Nothing) return;
+  if (LiveFish* fish = FishOf(FishOnHook)) fish->ChangeAIState(aiStates::Spooked);
+  tensionInDanger = false;
+  SetActive(fishFatigueBarReference, false);
+  CloseTensionBar();
+  ChangeFishingState(fishingStates::Nothing);
+}
+
 void PlayerController::TensionGaugeStep() {
   qe::GameObject* fly = BaitInWaterReference.get();
   if (!fly || !fly->activeInHierarchy() || !FishOnHook) return;

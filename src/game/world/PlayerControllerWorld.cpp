@@ -141,6 +141,9 @@ void PlayerController::EnterLevel(std::string switchToLevelName) {
   }
   if (referenceToBigFootInScene) scene().Destroy(referenceToBigFootInScene);
   referenceToBigFootInScene = {};
+  // The tackle box leads to the map with the fly still out: left out, it would stay on the old
+  // map's water, stretch the line across the new one and hold the angler in its fishing state.
+  PutTheRodAway();
   currentLevelNumber = 0;
   SetActive(referenceToDuckTutorialGameObject, false);
   tutorialState = tutorialStates::Nothing;

@@ -1,0 +1,680 @@
+// A random player that never stops: the whole game, headless, played by seeded random hands for
+// a given number of steps, with the game's invariants checked after every one.
+//
+//   random-player [--steps N] [--seed S] [--platform desktop|phone] [--screen WxH]
+//                 [--assets DIR] [--dir DIR] [--max-step-ms MS] [--trace]
+//
+// The hands press and hold keys, click the controls on screen, drag strokes and swipes, touch
+// with several fingers at once, open every screen, switch maps, hand out gold and experience
+// now and then (so the shop has something to sell), and go fishing: they walk to a shore, cast,
+// strike when a fish takes, fight it on the gauge and keep or release it. Now and then the game
+// is quit, by its own buttons or by pulling the plug, and started again from its save.
+//
+// After every step: the screen and fishing states are ones the game knows; the fish on the hook
+// is none or a live fish; the tension is finite and, with no fish on, stays where the last fight
+// left it (or at the fresh 50); gold and experience are never negative; no zone holds more fish
+// than its head-count or more than one trophy; no body or transform holds a NaN; no timed
+// routine outlives its owner; the save file is always a whole record, nothing was kept aside as
+// damaged, and a catch is on disk in the step it is made; after a restart the catches are all
+// there. A step slower than --max-step-ms fails as a hang.
+//
+// The same seed replays the same run exactly. Exit status 0 when every check held.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "game/core/GameSetup.h"
+#include "game/core/PlayerController.h"
+#include "game/fish/FishSpawner.h"
+#include "game/fish/LiveFish.h"
+#include "game/save/SaveFile.h"
+
+namespace fs = std::filesystem;
+using game::PlayerController;
+namespace gs = game::guiStates;
+namespace fst = game::fishingStates;
+
+namespace {
+
+struct Options {
+  long steps = 10000;
+  uint64_t seed = 1;
+  qe::PlatformKind platform = qe::PlatformKind::Desktop;
+  int width = 1280, height = 720;
+  std::string assets = QUILLMERE_ASSETS;
+  fs::path dir;
+  double maxStepMs = 2000;
+  bool trace = false;
+};
+
+const std::string kSaveName = "GlobalGameInformation_0.json";
+
+const std::vector<std::string> kLevels = {
+    "Beaver Pond",       "Alpine Lake",           "Redrock Canyon",     "Falls Creek",
+    "Pine Creek",        "Forest Pond",           "Rocky Canyon",       "Tutorial",
+    "Enter Alpine Cave", "Exit Alpine Cave",      "Enter Redrock Cave", "Exit Redrock Cave",
+    "Cave Rocky Canyon", "Rocky Canyon Cave Exit"};
+const std::set<int> kGuiStates = {gs::Nothing,          gs::TitleScreen, gs::TutorialScreen,
+                                  gs::CreditsScreen,    gs::HintsScreen, gs::SelectMapScreen,
+                                  gs::TackleBoxScreen,  gs::ShopScreen,  gs::TrophyRoomScreen,
+                                  gs::CaughtFishScreen, gs::Playing,     gs::Fishing,
+                                  gs::QuitGame};
+const std::set<int> kFishingStates = {fst::Nothing,
+                                      fst::WaitingToCast1,
+                                      fst::InitiateCastingFrames2,
+                                      fst::CastingFrames3,
+                                      fst::WaitingToBite4,
+                                      fst::DefaultPose5,
+                                      fst::RodUp6,
+                                      fst::RodDown7,
+                                      fst::Netting8,
+                                      fst::DelayAfterNetting9,
+                                      fst::CaughtFishScreen,
+                                      fst::WaitingToActuallyCast,
+                                      fst::AfterCastDelay};
+
+bool Finite(qe::Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+class RandomPlayer {
+ public:
+  explicit RandomPlayer(Options o) : o_(std::move(o)), rng_(o_.seed) {}
+
+  int Run() {
+    std::error_code ec;
+    fs::remove_all(o_.dir, ec);
+    fs::create_directories(o_.dir);
+    if (!Start()) return 2;
+    const auto began = std::chrono::steady_clock::now();
+    for (step_ = 1; step_ <= o_.steps && !failed_; ++step_) {
+      if (engine_->platform().quitRequested()) Restart("the game quit itself");
+      Act();
+      const auto t0 = std::chrono::steady_clock::now();
+      engine_->StepOnce();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      slowest_ = std::max(slowest_, ms);
+      if (ms > o_.maxStepMs)
+        Fail("a step took " + std::to_string(static_cast<int>(ms)) + " ms (the bound is " +
+             std::to_string(static_cast<int>(o_.maxStepMs)) + " ms)");
+      Check();
+    }
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    ReleaseEverything();
+    engine_.reset();
+    fs::remove_all(o_.dir, ec);
+    Summary(secs);
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  // --- the game's life ---------------------------------------------------------------------
+
+  bool Start() {
+    qe::EngineConfig c;
+    c.headless = true;
+    c.seed = o_.seed + restarts_ * 1000003ULL;
+    c.platform = o_.platform;
+    c.width = o_.width;
+    c.height = o_.height;
+    c.assetRoot = o_.assets;
+    c.dataDir = o_.dir.string() + "/";
+    engine_ = std::make_unique<qe::Engine>(c);
+    std::string error;
+    if (!engine_->Open(&error) || !game::BuildGame(*engine_, &error)) {
+      std::fprintf(stderr, "random-player: %s\n", error.c_str());
+      return false;
+    }
+    hub_ = game::FindHubComponent(*engine_);
+    if (!hub_) {
+      std::fprintf(stderr, "random-player: the scene has no hub\n");
+      return false;
+    }
+    queue_.clear();
+    mouseDown_ = false;
+    fingersDown_.clear();
+    agentSteps_ = 0;
+    prevFishOn_ = false;
+    prevTension_ = hub_->tension;
+    prevCatches_ = hub_->achievements_TotalNumberOfFishCaught;
+    return true;
+  }
+
+  // Quits and starts again from the save, as a player does who closes the game and comes back.
+  void Restart(const std::string& why) {
+    Log("restart: " + why);
+    const int catches = hub_->achievements_TotalNumberOfFishCaught;
+    ReleaseEverything();
+    engine_.reset();
+    ++restarts_;
+    if (!Start()) return Fail("the game did not start again after: " + why);
+    if (hub_->achievements_TotalNumberOfFishCaught != catches)
+      Fail("after a restart the save holds " +
+           std::to_string(hub_->achievements_TotalNumberOfFishCaught) + " catches, not " +
+           std::to_string(catches));
+  }
+
+  // --- the hands -----------------------------------------------------------------------------
+
+  struct Pending {
+    int wait;  // steps to let pass before this one
+    std::string what;
+    std::function<void()> fn;
+  };
+
+  int Roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  float RollF(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  qe::Vec2 AnyPoint() {
+    return {RollF(0, static_cast<float>(engine_->screenWidth())),
+            RollF(0, static_cast<float>(engine_->screenHeight()))};
+  }
+
+  void Then(int wait, std::string what, std::function<void()> fn) {
+    queue_.push_back({wait, std::move(what), std::move(fn)});
+  }
+
+  bool touchFirst() const { return o_.platform == qe::PlatformKind::Phone; }
+
+  // One pointer: the mouse, or a finger (0 and up).
+  void Down(int finger, qe::Vec2 p) {
+    if (finger < 0) {
+      engine_->input().MouseMoveEvent(p);
+      engine_->input().MouseButtonEvent(true, p);
+      mouseDown_ = true;
+    } else {
+      engine_->input().TouchEvent(finger, qe::TouchPhase::Began, p);
+      fingersDown_[finger] = p;
+    }
+  }
+  void Move(int finger, qe::Vec2 p) {
+    if (finger < 0) {
+      engine_->input().MouseMoveEvent(p);
+    } else if (fingersDown_.count(finger)) {
+      engine_->input().TouchEvent(finger, qe::TouchPhase::Moved, p);
+      fingersDown_[finger] = p;
+    }
+  }
+  void Up(int finger, qe::Vec2 p, bool cancel = false) {
+    if (finger < 0) {
+      if (mouseDown_) engine_->input().MouseButtonEvent(false, p);
+      mouseDown_ = false;
+    } else if (fingersDown_.erase(finger)) {
+      engine_->input().TouchEvent(finger,
+                                  cancel ? qe::TouchPhase::Cancelled : qe::TouchPhase::Ended, p);
+    }
+  }
+  void ReleaseEverything() {
+    if (!engine_) return;
+    for (size_t k = 0; k < static_cast<size_t>(qe::Key::Count); ++k)
+      engine_->input().KeyEvent(static_cast<qe::Key>(k), false);
+    Up(-1, {0, 0});
+    for (auto [f, p] : std::map<int, qe::Vec2>(fingersDown_)) Up(f, p);
+  }
+
+  // A press and release at a point, with the set-up's own pointer.
+  void Tap(qe::Vec2 p, int hold) {
+    const int f = touchFirst() ? Roll(0, 3) : (Chance(0.05) ? Roll(0, 3) : -1);
+    Then(0, "tap " + Where(p), [=, this] { Down(f, p); });
+    Then(hold, "", [=, this] { Up(f, p); });
+  }
+
+  // A stroke: a press, moves along a path, a release.
+  void Stroke(int finger, std::vector<qe::Vec2> path, int stepsPerPoint) {
+    Then(0, "stroke from " + Where(path.front()) + " to " + Where(path.back()),
+         [=, this] { Down(finger, path.front()); });
+    for (size_t i = 1; i < path.size(); ++i)
+      Then(stepsPerPoint, "", [=, this] { Move(finger, path[i]); });
+    Then(1, "", [=, this] { Up(finger, path.back()); });
+  }
+
+  static std::string Where(qe::Vec2 p) {
+    return "(" + std::to_string(static_cast<int>(p.x)) + "," +
+           std::to_string(static_cast<int>(p.y)) + ")";
+  }
+
+  // The controls a player can see and press now, with where they are.
+  std::vector<std::pair<qe::GameObject*, qe::Rect>> VisibleControls() {
+    std::vector<std::pair<qe::GameObject*, qe::Rect>> out;
+    const float W = static_cast<float>(engine_->screenWidth());
+    const float H = static_cast<float>(engine_->screenHeight());
+    engine_->scene().ForEachObject([&](qe::GameObject& g) {
+      auto* b = g.GetComponent<qe::UIButton>();
+      auto* rt = g.GetComponent<qe::RectTransform>();
+      if (!b || !rt || !b->interactable || !g.activeInHierarchy()) return;
+      const qe::Rect r = rt->ScreenRect();
+      const qe::Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+      if (r.w <= 0 || r.h <= 0 || c.x < 0 || c.y < 0 || c.x > W || c.y > H) return;
+      out.emplace_back(&g, r);
+    });
+    return out;
+  }
+
+  bool TapControl(const std::string& name) {
+    for (auto& [g, r] : VisibleControls())
+      if (g->name() == name) {
+        Tap({r.x + r.w / 2, r.y + r.h / 2}, Roll(1, 3));
+        return true;
+      }
+    return false;
+  }
+
+  void KeyTap(qe::Key k, int hold) {
+    Then(0, std::string("key ") + qe::KeyName(k) + " for " + std::to_string(hold),
+         [=, this] { engine_->input().KeyEvent(k, true); });
+    Then(hold, "", [=, this] { engine_->input().KeyEvent(k, false); });
+  }
+
+  // Chooses what the hands do next when nothing is queued.
+  void Act() {
+    if (queue_.empty()) Choose();
+    while (!queue_.empty()) {
+      Pending& p = queue_.front();
+      if (p.wait > 0) {
+        --p.wait;
+        break;
+      }
+      if (!p.what.empty()) Log(p.what);
+      auto fn = std::move(p.fn);
+      queue_.pop_front();
+      fn();
+      if (failed_) return;
+    }
+  }
+
+  void Choose() {
+    if (agentSteps_ > 0) return Fish();
+    const int r = Roll(0, 999);
+    const qe::Vec2 W{static_cast<float>(engine_->screenWidth()),
+                     static_cast<float>(engine_->screenHeight())};
+    if (r < 300) {  // a control on screen
+      auto controls = VisibleControls();
+      if (controls.empty()) return Tap(AnyPoint(), Roll(1, 4));
+      auto& [g, rect] = controls[Roll(0, static_cast<int>(controls.size()) - 1)];
+      Log("control \"" + g->name() + "\"");
+      Tap({rect.x + RollF(0, rect.w), rect.y + RollF(0, rect.h)}, Roll(1, 4));
+      Then(Roll(0, 20), "", [] {});
+    } else if (r < 450) {  // walk or press a key
+      static constexpr qe::Key walk[] = {qe::Key::W,  qe::Key::A,    qe::Key::S,    qe::Key::D,
+                                         qe::Key::Up, qe::Key::Down, qe::Key::Left, qe::Key::Right};
+      if (Chance(0.7)) {
+        KeyTap(walk[Roll(0, 7)], Roll(5, 120));
+      } else {
+        KeyTap(static_cast<qe::Key>(Roll(0, static_cast<int>(qe::Key::Count) - 1)), Roll(1, 30));
+      }
+    } else if (r < 520) {  // several keys at once
+      const int n = Roll(2, 4);
+      std::vector<qe::Key> keys;
+      for (int i = 0; i < n; ++i)
+        keys.push_back(static_cast<qe::Key>(Roll(0, static_cast<int>(qe::Key::Count) - 1)));
+      Then(0, "keys at once", [=, this] {
+        for (qe::Key k : keys) engine_->input().KeyEvent(k, true);
+      });
+      Then(Roll(1, 60), "", [=, this] {
+        for (qe::Key k : keys) engine_->input().KeyEvent(k, false);
+      });
+    } else if (r < 640) {  // a stroke or a swipe
+      const int f = touchFirst() ? Roll(0, 3) : (Chance(0.1) ? Roll(0, 3) : -1);
+      std::vector<qe::Vec2> path{AnyPoint()};
+      if (Chance(0.4)) {  // an upward swipe, the strike
+        for (int i = 1; i <= 3; ++i) path.push_back(path[0] + qe::Vec2{0, 70.0f * i});
+      } else {
+        for (int i = 0, n = Roll(1, 12); i < n; ++i) path.push_back(AnyPoint());
+      }
+      Stroke(f, path, Roll(0, 3));
+    } else if (r < 700) {  // several fingers: the stick and the rod at once, or a mess
+      const int n = Roll(2, 4);
+      Then(0, std::to_string(n) + " fingers", [] {});
+      for (int f = 0; f < n; ++f) {
+        const qe::Vec2 p = AnyPoint();
+        Then(Roll(0, 3), "", [=, this] { Down(f, p); });
+      }
+      for (int i = 0, m = Roll(1, 20); i < m; ++i) {
+        const int f = Roll(0, n - 1);
+        const qe::Vec2 p = AnyPoint();
+        Then(Roll(0, 3), "", [=, this] { Move(f, p); });
+      }
+      for (int f = 0; f < n; ++f) {
+        const bool cancel = Chance(0.2);
+        Then(Roll(0, 10), "", [=, this] {
+          auto it = fingersDown_.find(f);
+          if (it != fingersDown_.end()) Up(f, it->second, cancel);
+        });
+      }
+    } else if (r < 760) {  // open a screen, as a scene button would ask
+      auto it = kGuiStates.begin();
+      std::advance(it, Roll(0, static_cast<int>(kGuiStates.size()) - 1));
+      const int to = *it;
+      Then(0, "screen " + std::to_string(to), [=, this] { hub_->ChangeGUIState(to); });
+      Then(Roll(5, 60), "", [] {});
+    } else if (r < 800) {  // travel
+      const std::string to = kLevels[Roll(0, static_cast<int>(kLevels.size()) - 1)];
+      Then(0, "travel to " + to, [=, this] { hub_->SwitchToLevel(to); });
+      Then(Roll(5, 60), "", [] {});
+    } else if (r < 805) {  // money for the shop, experience for the maps
+      const int gold = Roll(0, 3000), exp = Roll(0, 60);
+      Then(0, "gold " + std::to_string(gold) + ", exp " + std::to_string(exp), [=, this] {
+        hub_->gold = gold;
+        hub_->exp = exp;
+      });
+    } else if (r < 950) {  // go fishing
+      Log("go fishing");
+      agentSteps_ = Roll(600, 4000);
+      Fish();
+    } else if (r < 952) {  // pull the plug
+      Then(0, "", [this] { Restart("pulled the plug"); });
+    } else {  // let the world run
+      Then(Roll(1, 120), "wait", [] {});
+    }
+  }
+
+  // The angler on a shore facing water, with the water 0.6 ahead; false on a map without
+  // water or when no such shore turned up.
+  bool GoToAShore() {
+    static const std::pair<qe::Key, qe::Vec2> dirs[] = {
+        {qe::Key::W, {0, 1}}, {qe::Key::S, {0, -1}}, {qe::Key::A, {-1, 0}}, {qe::Key::D, {1, 0}}};
+    for (int tries = 0; tries < 80; ++tries) {
+      const qe::Vec2 p{RollF(0.3f, 6.1f), RollF(0.3f, 6.1f)};
+      const auto& [key, d] = dirs[Roll(0, 3)];
+      if (hub_->CheckIfPositionV2HasWater(p, 0.12f)) continue;
+      if (!hub_->CheckIfPositionV2HasWater(p + d * 0.6f, 0.05f) ||
+          !hub_->CheckIfPositionV2HasWater(p + d * 0.4f, 0.05f))
+        continue;
+      const qe::Key k = key;
+      Then(0, "to the shore at " + std::to_string(p.x) + "," + std::to_string(p.y), [=, this] {
+        hub_->transform().setPosition(qe::Vec3{p, 0});
+        engine_->input().KeyEvent(k, true);
+      });
+      Then(1, "", [=, this] { engine_->input().KeyEvent(k, false); });
+      Then(10, "", [] {});
+      return true;
+    }
+    return false;
+  }
+
+  qe::Vec2 ScreenCentre() const {
+    return {engine_->screenWidth() / 2.0f, engine_->screenHeight() / 2.0f};
+  }
+  // The angler's facing as a screen direction.
+  qe::Vec2 Facing() const {
+    switch (hub_->facingDirection) {
+      case game::facingDirections::Down:
+        return {0, -1};
+      case game::facingDirections::Left:
+        return {-1, 0};
+      case game::facingDirections::Right:
+        return {1, 0};
+      default:
+        return {0, 1};
+    }
+  }
+
+  // One decision of the angler who goes fishing: what a player would do in this state.
+  void Fish() {
+    const int fs = hub_->fishingState, gui = hub_->guiState;
+    const bool touch = touchFirst();
+    auto press = [&](const char* control) {
+      if (touch) {
+        if (!TapControl(control)) Then(5, "", [] {});
+      } else {
+        KeyTap(qe::Key::Space, 1);
+        Then(Roll(5, 25), "", [] {});
+      }
+    };
+    if (gui == gs::CaughtFishScreen) {
+      if (!TapControl(Chance(0.5) ? "Keep Fish Button" : "Release Fish Button"))
+        Then(10, "", [] {});
+      Then(30, "", [] {});
+      return;
+    }
+    if (gui != gs::Playing && gui != gs::Fishing) {
+      // A screen is up: pick a water from the map list, as a player does, or give up.
+      if (!hub_->agreedToPrivacyPolicyAndTermsOfService || Chance(0.3)) {
+        agentSteps_ = 0;
+        return;
+      }
+      const std::string to = kLevels[Roll(0, 6)];
+      Then(0, "fish at " + to, [=, this] { hub_->SwitchToLevel(to); });
+      Then(30, "", [] {});
+      return;
+    }
+    --agentSteps_;
+    if (fs == fst::Nothing) {
+      if (!GoToAShore()) {
+        agentSteps_ = 0;
+        return;
+      }
+      press("Fishing Rod Button");
+    } else if (fs == fst::WaitingToCast1) {
+      // Aiming: a cast that came to nothing three times here moves on to another shore.
+      if (++castsHere_ > 3 && GoToAShore()) castsHere_ = 0;
+      const qe::Vec2 aim = ScreenCentre() + Facing() * RollF(100, 250);
+      if (!touch)
+        Then(0, "aim at " + Where(aim), [=, this] { engine_->input().MouseMoveEvent(aim); });
+      press("Confirm Aim Button");
+    } else if (fs == fst::WaitingToActuallyCast) {
+      // Strokes along the facing, ending toward the water.
+      const qe::Vec2 c = ScreenCentre(), d = Facing() * 100.0f;
+      std::vector<qe::Vec2> path{c};
+      for (int i = 0, n = Roll(1, 5); i < n; ++i) {
+        path.push_back(c - d);
+        path.push_back(c + d);
+      }
+      Stroke(touch ? 1 : -1, path, 1);
+      Then(5, "", [] {});
+    } else if (fs == fst::WaitingToBite4 && !hub_->FishOnHook) {
+      castsHere_ = 0;
+      if (hub_->SwipeUpToHook) {
+        const qe::Vec2 a{engine_->screenWidth() / 2.0f, engine_->screenHeight() * 0.4f};
+        Stroke(touch ? 1 : -1, {a, a + qe::Vec2{0, 120}, a + qe::Vec2{0, 260}}, 1);
+      } else {
+        Then(Roll(1, 4), "", [] {});
+      }
+    } else if (hub_->FishOnHook) {
+      // Hold while the line is slack, let go when it is tight, with a wobbling hand.
+      const bool hold = hub_->tension < RollF(35, 55);
+      const qe::Vec2 p{engine_->screenWidth() * 0.7f, engine_->screenHeight() * 0.4f};
+      const int f = touch ? 2 : -1;
+      const bool down = f < 0 ? mouseDown_ : fingersDown_.count(f) > 0;
+      if (hold && !down) Then(0, "hold", [=, this] { Down(f, p); });
+      if (!hold && down) Then(0, "let go", [=, this] { Up(f, p); });
+      Then(Roll(0, 3), "", [] {});
+    } else {
+      Then(Roll(1, 5), "", [] {});
+    }
+  }
+
+  // --- the checks ----------------------------------------------------------------------------
+
+  void Check() {
+    PlayerController& h = *hub_;
+    if (!kGuiStates.count(h.guiState)) Fail("screen state " + std::to_string(h.guiState));
+    if (!kFishingStates.count(h.fishingState))
+      Fail("fishing state " + std::to_string(h.fishingState));
+    qe::GameObject* fish = h.FishOnHook.get();
+    if (fish && (fish->pendingDestroy() || !fish->GetComponent<game::LiveFish>()))
+      Fail("the fish on the hook is \"" + fish->name() + "\", not a live fish");
+    const bool fishOn = fish != nullptr;
+    if (!std::isfinite(h.tension) || std::fabs(h.tension) > 1000)
+      Fail("tension " + std::to_string(h.tension));
+    if (!fishOn && !prevFishOn_ && h.tension != prevTension_ && h.tension != 50)
+      Fail("tension moved from " + std::to_string(prevTension_) + " to " +
+           std::to_string(h.tension) + " with no fish on");
+    if (fishOn && !prevFishOn_) ++fights_;
+    prevFishOn_ = fishOn;
+    prevTension_ = h.tension;
+    if (h.gold < 0 || h.exp < 0 || h.totalGoldEverEarned < 0)
+      Fail("gold " + std::to_string(h.gold) + ", experience " + std::to_string(h.exp));
+
+    engine_->scene().ForEachObject([&](qe::GameObject& g) {
+      const qe::Vec3 p = g.transform().position();
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+          !std::isfinite(g.transform().rotation()))
+        Fail("\"" + g.name() + "\" stands at a NaN");
+      if (auto* b = g.GetComponent<qe::Rigidbody2D>(); b && g.activeInHierarchy())
+        if (!Finite(b->position()) || !Finite(b->velocity()))
+          Fail("the body of \"" + g.name() + "\" holds a NaN");
+      if (auto* z = g.GetComponent<game::FishSpawner>(); z && g.activeInHierarchy()) {
+        int trophies = 0;
+        for (const qe::ObjectRef& c : g.children())
+          if (auto* f = c ? c->GetComponent<game::LiveFish>() : nullptr; f && f->isTrophy)
+            ++trophies;
+        if (trophies > 1)
+          Fail("zone \"" + g.name() + "\" holds " + std::to_string(trophies) + " trophies");
+        if (g.childCount() > std::max(z->adjustedMaxFishInZone, 0) + 1)
+          Fail("zone \"" + g.name() + "\" holds " + std::to_string(g.childCount()) +
+               " fish for a head-count of " + std::to_string(z->adjustedMaxFishInZone));
+      }
+    });
+    if (size_t n = engine_->timers().OrphanCount())
+      Fail(std::to_string(n) + " timed routines outlive their owners");
+
+    CheckSave(h);
+    seenScreens_.insert(h.guiState);
+    seenMaps_.insert(h.currentLevelNumber);
+  }
+
+  void CheckSave(PlayerController& h) {
+    const fs::path save = o_.dir / kSaveName;
+    const bool caught = h.achievements_TotalNumberOfFishCaught != prevCatches_;
+    std::error_code ec;
+    const auto stamp = fs::last_write_time(save, ec);
+    const bool changed = !ec && (stamp != lastStamp_ || fs::file_size(save, ec) != lastSize_);
+    if (changed || caught || step_ % 64 == 0) {
+      if (!ec) {
+        lastStamp_ = stamp;
+        lastSize_ = fs::file_size(save, ec);
+        game::GlobalGameInformationToSave r;
+        std::string why;
+        if (!game::ParseSave(qe::Platform::ReadFile(save.string()).value_or(""), r, &why))
+          Fail("the save is not a whole record: " + why);
+        else if (caught &&
+                 r.achievements_TotalNumberOfFishCaught != h.achievements_TotalNumberOfFishCaught)
+          Fail("a catch is not on disk: the save holds " +
+               std::to_string(r.achievements_TotalNumberOfFishCaught) + " catches, the game " +
+               std::to_string(h.achievements_TotalNumberOfFishCaught));
+      } else if (caught) {
+        Fail("a catch was made and there is no save");
+      }
+      for (const auto& e : fs::directory_iterator(o_.dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name != kSaveName && name.rfind("screenshots", 0) != 0)
+          Fail("the save folder holds \"" + name + "\"");
+      }
+    }
+    if (caught) ++catches_;
+    prevCatches_ = h.achievements_TotalNumberOfFishCaught;
+  }
+
+  // --- the record ----------------------------------------------------------------------------
+
+  void Log(const std::string& what) {
+    // Each line with the screen and fishing states it was done in.
+    const std::string line = std::to_string(step_) + " [" + std::to_string(hub_->guiState) + "/" +
+                             std::to_string(hub_->fishingState) + "]: " + what;
+    if (o_.trace) std::printf("%s\n", line.c_str());
+    log_.push_back(line);
+    if (log_.size() > 40) log_.pop_front();
+  }
+
+  void Fail(const std::string& what) {
+    if (failed_) return;
+    failed_ = true;
+    std::printf("random-player: FAIL at step %ld (seed %llu): %s\n", step_,
+                static_cast<unsigned long long>(o_.seed), what.c_str());
+    std::printf("random-player: the last things the hands did:\n");
+    for (const std::string& l : log_) std::printf("  %s\n", l.c_str());
+  }
+
+  void Summary(double secs) {
+    std::printf(
+        "random-player: seed %llu, %s %dx%d: %ld steps in %.0f s, slowest step %.1f ms, "
+        "%d restarts, %d fights, %d catches, %zu screens, %zu maps seen; %s\n",
+        static_cast<unsigned long long>(o_.seed),
+        o_.platform == qe::PlatformKind::Phone ? "phone" : "desktop", o_.width, o_.height,
+        std::min(step_ - 1, o_.steps), secs, slowest_, restarts_, fights_, catches_,
+        seenScreens_.size(), seenMaps_.size(), failed_ ? "FAILED" : "every check held");
+  }
+
+  Options o_;
+  std::mt19937_64 rng_;
+  std::unique_ptr<qe::Engine> engine_;
+  PlayerController* hub_ = nullptr;
+  std::deque<Pending> queue_;
+  std::deque<std::string> log_;
+  bool mouseDown_ = false;
+  std::map<int, qe::Vec2> fingersDown_;
+  int agentSteps_ = 0;
+  int castsHere_ = 0;  // casts tried from this shore without the fly landing
+  long step_ = 0;
+  bool failed_ = false;
+  bool prevFishOn_ = false;
+  float prevTension_ = 50;
+  int prevCatches_ = 0;
+  fs::file_time_type lastStamp_{};
+  uintmax_t lastSize_ = 0;
+  int restarts_ = 0, fights_ = 0, catches_ = 0;
+  double slowest_ = 0;
+  std::set<int> seenScreens_, seenMaps_;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: random-player [--steps N] [--seed S] [--platform desktop|phone] "
+               "[--screen WxH] [--assets DIR] [--dir DIR] [--max-step-ms MS] [--trace]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  o.dir = fs::temp_directory_path() / ("quillmere-random-player-" + std::to_string(::getpid()));
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--trace") {
+      o.trace = true;
+      continue;
+    }
+    if (i + 1 >= argc) return Usage();
+    const std::string v = argv[++i];
+    if (a == "--steps") {
+      o.steps = std::atol(v.c_str());
+    } else if (a == "--seed") {
+      o.seed = std::strtoull(v.c_str(), nullptr, 10);
+    } else if (a == "--platform" && (v == "desktop" || v == "phone")) {
+      o.platform = v == "phone" ? qe::PlatformKind::Phone : qe::PlatformKind::Desktop;
+    } else if (a == "--screen" && std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) == 2 &&
+               o.width > 0 && o.height > 0) {
+    } else if (a == "--assets") {
+      o.assets = v;
+    } else if (a == "--dir") {
+      o.dir = v;
+    } else if (a == "--max-step-ms") {
+      o.maxStepMs = std::atof(v.c_str());
+    } else {
+      return Usage();
+    }
+  }
+  if (o.steps < 0 || o.maxStepMs <= 0) return Usage();
+  return RandomPlayer(std::move(o)).Run();
+}
