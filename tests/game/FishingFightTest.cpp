@@ -263,6 +263,12 @@ TEST(FishingFight, KeepingOrReleasingPaysOnceAndLeadsBackToTheWater) {
     EXPECT_EQ(f.hub->exp, keep ? 0 : 2);
     EXPECT_EQ(f.hub->fishingState, fs::Nothing);
     EXPECT_EQ(f.hub->guiState, game::guiStates::Playing);
+    // The screen up with no catch behind it pays nothing but still lets the player go.
+    f.hub->ChangeGUIState(game::guiStates::CaughtFishScreen);
+    keep ? f.hub->KeepFish() : f.hub->ReleaseFish();
+    EXPECT_EQ(f.hub->gold, keep ? 4 : 1);
+    EXPECT_EQ(f.hub->exp, keep ? 0 : 2);
+    EXPECT_EQ(f.hub->guiState, game::guiStates::Playing);
   }
 }
 

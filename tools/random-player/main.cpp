@@ -12,11 +12,12 @@
 //
 // After every step: the screen and fishing states are ones the game knows; the fish on the hook
 // is none or a live fish; the tension is finite and, with no fish on, stays where the last fight
-// left it (or at the fresh 50); gold and experience are never negative; no zone holds more fish
-// than its head-count or more than one trophy; no body or transform holds a NaN; no timed
-// routine outlives its owner; the save file is always a whole record, nothing was kept aside as
-// damaged, and a catch is on disk in the step it is made; after a restart the catches are all
-// there. A step slower than --max-step-ms fails as a hang.
+// left it (or at the fresh 50); gold and experience are never negative; no zone is stocked past
+// its head-count or holds more than one trophy; no body or transform holds a NaN; no timed
+// routine outlives its owner; no screen holds the player with no way out; the save file is
+// always a whole record, nothing was kept aside as damaged, and a catch is on disk in the step
+// it is made; after a restart the catches are all there. A step slower than --max-step-ms fails
+// as a hang.
 //
 // The same seed replays the same run exactly. Exit status 0 when every check held.
 #include <unistd.h>
@@ -60,7 +61,7 @@ struct Options {
   int width = 1280, height = 720;
   std::string assets = QUILLMERE_ASSETS;
   fs::path dir;
-  double maxStepMs = 2000;
+  double maxStepMs = 5000;  // generous: a sanitised build on a busy machine
   bool trace = false;
 };
 
@@ -75,6 +76,12 @@ const std::set<int> kGuiStates = {gs::Nothing,          gs::TitleScreen, gs::Tut
                                   gs::CreditsScreen,    gs::HintsScreen, gs::SelectMapScreen,
                                   gs::TackleBoxScreen,  gs::ShopScreen,  gs::TrophyRoomScreen,
                                   gs::CaughtFishScreen, gs::Playing,     gs::Fishing,
+                                  gs::QuitGame};
+// The screens the game's buttons ask for (a catch alone opens its own screen, the rod alone
+// the fishing one).
+constexpr int kButtonScreens[] = {gs::TitleScreen, gs::TutorialScreen,   gs::CreditsScreen,
+                                  gs::HintsScreen, gs::SelectMapScreen,  gs::TackleBoxScreen,
+                                  gs::ShopScreen,  gs::TrophyRoomScreen, gs::Playing,
                                   gs::QuitGame};
 const std::set<int> kFishingStates = {fst::Nothing,
                                       fst::WaitingToCast1,
@@ -111,7 +118,7 @@ class RandomPlayer {
       engine_->StepOnce();
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      slowest_ = std::max(slowest_, ms);
+      if (ms > slowest_) slowest_ = ms, slowestStep_ = step_;
       if (ms > o_.maxStepMs)
         Fail("a step took " + std::to_string(static_cast<int>(ms)) + " ms (the bound is " +
              std::to_string(static_cast<int>(o_.maxStepMs)) + " ms)");
@@ -153,6 +160,8 @@ class RandomPlayer {
     mouseDown_ = false;
     fingersDown_.clear();
     agentSteps_ = 0;
+    shopping_ = 0;
+    zoneCounts_.clear();
     prevFishOn_ = false;
     prevTension_ = hub_->tension;
     prevCatches_ = hub_->achievements_TotalNumberOfFishCaught;
@@ -195,26 +204,36 @@ class RandomPlayer {
 
   bool touchFirst() const { return o_.platform == qe::PlatformKind::Phone; }
 
-  // One pointer: the mouse, or a finger (0 and up).
-  void Down(int finger, qe::Vec2 p) {
+  // A point of the game's screen where the window reports it: an upright phone shows the game
+  // turned a quarter clockwise, and the engine turns its events back.
+  qe::Vec2 ToWindow(qe::Vec2 p) const {
+    if (!engine_->screenTurned()) return p;
+    return {p.y, static_cast<float>(engine_->screenWidth()) - p.x};
+  }
+
+  // One pointer: the mouse, or a finger (0 and up), at a point of the game's screen.
+  void Down(int finger, qe::Vec2 game) {
+    const qe::Vec2 p = ToWindow(game);
     if (finger < 0) {
       engine_->input().MouseMoveEvent(p);
       engine_->input().MouseButtonEvent(true, p);
       mouseDown_ = true;
     } else {
       engine_->input().TouchEvent(finger, qe::TouchPhase::Began, p);
-      fingersDown_[finger] = p;
+      fingersDown_[finger] = game;
     }
   }
-  void Move(int finger, qe::Vec2 p) {
+  void Move(int finger, qe::Vec2 game) {
+    const qe::Vec2 p = ToWindow(game);
     if (finger < 0) {
       engine_->input().MouseMoveEvent(p);
     } else if (fingersDown_.count(finger)) {
       engine_->input().TouchEvent(finger, qe::TouchPhase::Moved, p);
-      fingersDown_[finger] = p;
+      fingersDown_[finger] = game;
     }
   }
-  void Up(int finger, qe::Vec2 p, bool cancel = false) {
+  void Up(int finger, qe::Vec2 game, bool cancel = false) {
+    const qe::Vec2 p = ToWindow(game);
     if (finger < 0) {
       if (mouseDown_) engine_->input().MouseButtonEvent(false, p);
       mouseDown_ = false;
@@ -301,18 +320,33 @@ class RandomPlayer {
     }
   }
 
+  // A press on one of the controls on screen, anywhere inside it.
+  void TapAnyControl() {
+    auto controls = VisibleControls();
+    if (controls.empty()) return Tap(AnyPoint(), Roll(1, 4));
+    auto& [g, rect] = controls[Roll(0, static_cast<int>(controls.size()) - 1)];
+    Log("control \"" + g->name() + "\"");
+    Tap({rect.x + RollF(0, rect.w), rect.y + RollF(0, rect.h)}, Roll(1, 4));
+    Then(Roll(0, 20), "", [] {});
+  }
+
+  // Shopping: the shop or the tackle box up, and a few presses on what it shows.
+  void Shop() {
+    --shopping_;
+    const int gui = hub_->guiState;
+    if (gui == gs::ShopScreen || gui == gs::TackleBoxScreen) return TapAnyControl();
+    const int to = Chance(0.6) ? gs::ShopScreen : gs::TackleBoxScreen;
+    Then(0, "open " + std::string(to == gs::ShopScreen ? "the shop" : "the tackle box"),
+         [=, this] { hub_->ChangeGUIState(to); });
+    Then(Roll(2, 20), "", [] {});
+  }
+
   void Choose() {
     if (agentSteps_ > 0) return Fish();
+    if (shopping_ > 0) return Shop();
     const int r = Roll(0, 999);
-    const qe::Vec2 W{static_cast<float>(engine_->screenWidth()),
-                     static_cast<float>(engine_->screenHeight())};
     if (r < 300) {  // a control on screen
-      auto controls = VisibleControls();
-      if (controls.empty()) return Tap(AnyPoint(), Roll(1, 4));
-      auto& [g, rect] = controls[Roll(0, static_cast<int>(controls.size()) - 1)];
-      Log("control \"" + g->name() + "\"");
-      Tap({rect.x + RollF(0, rect.w), rect.y + RollF(0, rect.h)}, Roll(1, 4));
-      Then(Roll(0, 20), "", [] {});
+      TapAnyControl();
     } else if (r < 450) {  // walk or press a key
       static constexpr qe::Key walk[] = {qe::Key::W,  qe::Key::A,    qe::Key::S,    qe::Key::D,
                                          qe::Key::Up, qe::Key::Down, qe::Key::Left, qe::Key::Right};
@@ -361,9 +395,7 @@ class RandomPlayer {
         });
       }
     } else if (r < 760) {  // open a screen, as a scene button would ask
-      auto it = kGuiStates.begin();
-      std::advance(it, Roll(0, static_cast<int>(kGuiStates.size()) - 1));
-      const int to = *it;
+      const int to = kButtonScreens[Roll(0, static_cast<int>(std::size(kButtonScreens)) - 1)];
       Then(0, "screen " + std::to_string(to), [=, this] { hub_->ChangeGUIState(to); });
       Then(Roll(5, 60), "", [] {});
     } else if (r < 800) {  // travel
@@ -376,6 +408,13 @@ class RandomPlayer {
         hub_->gold = gold;
         hub_->exp = exp;
       });
+    } else if (r < 830) {  // go shopping
+      Log("go shopping");
+      shopping_ = Roll(3, 25);
+      if (hub_->gold < 500 && Chance(0.7)) {
+        const int gold = Roll(100, 999);
+        Then(0, "pocket money " + std::to_string(gold), [=, this] { hub_->gold = gold; });
+      }
     } else if (r < 950) {  // go fishing
       Log("go fishing");
       agentSteps_ = Roll(600, 4000);
@@ -441,6 +480,7 @@ class RandomPlayer {
       }
     };
     if (gui == gs::CaughtFishScreen) {
+      --agentSteps_;
       if (!TapControl(Chance(0.5) ? "Keep Fish Button" : "Release Fish Button"))
         Then(10, "", [] {});
       Then(30, "", [] {});
@@ -468,8 +508,7 @@ class RandomPlayer {
       // Aiming: a cast that came to nothing three times here moves on to another shore.
       if (++castsHere_ > 3 && GoToAShore()) castsHere_ = 0;
       const qe::Vec2 aim = ScreenCentre() + Facing() * RollF(100, 250);
-      if (!touch)
-        Then(0, "aim at " + Where(aim), [=, this] { engine_->input().MouseMoveEvent(aim); });
+      if (!touch) Then(0, "aim at " + Where(aim), [=, this] { Move(-1, aim); });
       press("Confirm Aim Button");
     } else if (fs == fst::WaitingToActuallyCast) {
       // Strokes along the facing, ending toward the water.
@@ -540,13 +579,33 @@ class RandomPlayer {
             ++trophies;
         if (trophies > 1)
           Fail("zone \"" + g.name() + "\" holds " + std::to_string(trophies) + " trophies");
-        if (g.childCount() > std::max(z->adjustedMaxFishInZone, 0) + 1)
-          Fail("zone \"" + g.name() + "\" holds " + std::to_string(g.childCount()) +
+        // A zone is topped up to its head-count, never past it; one already above (the
+        // tutorial thins the stock of its map) only loses fish until it is below.
+        int& before = zoneCounts_[&g];
+        if (g.childCount() > before && g.childCount() > std::max(z->adjustedMaxFishInZone, 0))
+          Fail("zone \"" + g.name() + "\" was stocked to " + std::to_string(g.childCount()) +
                " fish for a head-count of " + std::to_string(z->adjustedMaxFishInZone));
+        before = g.childCount();
       }
     });
     if (size_t n = engine_->timers().OrphanCount())
       Fail(std::to_string(n) + " timed routines outlive their owners");
+
+    // A screen the hands cannot leave in this long has no way out.
+    if (h.guiState != screenHeld_) screenHeld_ = h.guiState, screenSince_ = step_;
+    if (h.guiState != gs::Playing && h.guiState != gs::Fishing &&
+        step_ - screenSince_ > kStuckSteps)
+      Fail("held on screen " + std::to_string(h.guiState) + " for " + std::to_string(kStuckSteps) +
+           " steps");
+
+    const int owned = h.owned_DryFly + h.owned_Streamer + h.owned_WetFly + h.owned_WadingBoots +
+                      h.owned_FlyRodLight + h.owned_FlyRodMedium + h.owned_Flashlight +
+                      h.owned_Sunglasses + h.owned_FishIDGuide + h.owned_FishingGuide +
+                      h.owned_WinterCoat + h.owned_BoneBracelet;
+    if (owned > prevOwned_ && step_ > 1) buys_ += owned - prevOwned_;
+    if (h.tackleSelected != prevTackle_ && step_ > 1) ++equips_;
+    prevOwned_ = owned;
+    prevTackle_ = h.tackleSelected;
 
     CheckSave(h);
     seenScreens_.insert(h.guiState);
@@ -607,12 +666,14 @@ class RandomPlayer {
 
   void Summary(double secs) {
     std::printf(
-        "random-player: seed %llu, %s %dx%d: %ld steps in %.0f s, slowest step %.1f ms, "
-        "%d restarts, %d fights, %d catches, %zu screens, %zu maps seen; %s\n",
+        "random-player: seed %llu, %s %dx%d: %ld steps in %.0f s, slowest step %.1f ms (%ld), "
+        "%d restarts, %d fights, %d catches, %d buys, %d flies tied on, %zu screens, %zu maps "
+        "seen; %s\n",
         static_cast<unsigned long long>(o_.seed),
         o_.platform == qe::PlatformKind::Phone ? "phone" : "desktop", o_.width, o_.height,
-        std::min(step_ - 1, o_.steps), secs, slowest_, restarts_, fights_, catches_,
-        seenScreens_.size(), seenMaps_.size(), failed_ ? "FAILED" : "every check held");
+        std::min(step_ - 1, o_.steps), secs, slowest_, slowestStep_, restarts_, fights_, catches_,
+        buys_, equips_, seenScreens_.size(), seenMaps_.size(),
+        failed_ ? "FAILED" : "every check held");
   }
 
   Options o_;
@@ -624,7 +685,11 @@ class RandomPlayer {
   bool mouseDown_ = false;
   std::map<int, qe::Vec2> fingersDown_;
   int agentSteps_ = 0;
-  int castsHere_ = 0;  // casts tried from this shore without the fly landing
+  int castsHere_ = 0;
+  int shopping_ = 0;  // presses left in the shop and the tackle box
+  int screenHeld_ = -1;
+  long screenSince_ = 0;
+  static constexpr long kStuckSteps = 20000;  // casts tried from this shore without the fly landing
   long step_ = 0;
   bool failed_ = false;
   bool prevFishOn_ = false;
@@ -632,9 +697,12 @@ class RandomPlayer {
   int prevCatches_ = 0;
   fs::file_time_type lastStamp_{};
   uintmax_t lastSize_ = 0;
-  int restarts_ = 0, fights_ = 0, catches_ = 0;
+  int restarts_ = 0, fights_ = 0, catches_ = 0, buys_ = 0, equips_ = 0;
+  int prevOwned_ = 0, prevTackle_ = 0;
   double slowest_ = 0;
+  long slowestStep_ = 0;
   std::set<int> seenScreens_, seenMaps_;
+  std::map<const qe::GameObject*, int> zoneCounts_;  // each zone's fish after the last step
 };
 
 int Usage() {

@@ -135,8 +135,9 @@ std::string PlayerController::AddSpacesToSentence(const std::string& text) {
 }
 
 void PlayerController::KeepFish() {
-  // The catch pays once, from its own screen; then the angler is back by the water.
-  if (fishingState != fishingStates::CaughtFishScreen) return;
+  // The catch pays once, from its own screen; then the angler is back by the water. Shown with
+  // nothing to pay, the screen still closes, or the player would be held on it.
+  if (fishingState != fishingStates::CaughtFishScreen) return ChangeGUIState(guiStates::Playing);
   // Counts stop at their limit rather than wrap round.
   totalGoldEverEarned = SaturatingAdd(totalGoldEverEarned, FishOnHookGoldValue);
   gold = SaturatingAdd(gold, FishOnHookGoldValue);
@@ -147,7 +148,7 @@ void PlayerController::KeepFish() {
 }
 
 void PlayerController::ReleaseFish() {
-  if (fishingState != fishingStates::CaughtFishScreen) return;
+  if (fishingState != fishingStates::CaughtFishScreen) return ChangeGUIState(guiStates::Playing);
   const int o = exp;
   const int e = SaturatingAdd(o, FishOnHookExpValue);
   exp = e;
