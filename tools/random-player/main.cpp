@@ -162,6 +162,7 @@ class RandomPlayer {
     agentSteps_ = 0;
     shopping_ = 0;
     zoneCounts_.clear();
+    watchedVersion_ = ~0ULL;
     prevFishOn_ = false;
     prevTension_ = hub_->tension;
     prevCatches_ = hub_->achievements_TotalNumberOfFishCaught;
@@ -564,30 +565,37 @@ class RandomPlayer {
     if (h.gold < 0 || h.exp < 0 || h.totalGoldEverEarned < 0)
       Fail("gold " + std::to_string(h.gold) + ", experience " + std::to_string(h.exp));
 
-    engine_->scene().ForEachObject([&](qe::GameObject& g) {
-      const qe::Vec3 p = g.transform().position();
+    // What to look at is gathered again only when objects came, went or moved in the tree.
+    if (engine_->scene().hierarchyVersion() != watchedVersion_) Gather();
+    for (const qe::ObjectRef& r : objects_) {
+      const qe::GameObject* g = r.get();
+      if (!g) continue;
+      const qe::Vec3 p = g->transform().position();
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
-          !std::isfinite(g.transform().rotation()))
-        Fail("\"" + g.name() + "\" stands at a NaN");
-      if (auto* b = g.GetComponent<qe::Rigidbody2D>(); b && g.activeInHierarchy())
+          !std::isfinite(g->transform().rotation()))
+        Fail("\"" + g->name() + "\" stands at a NaN");
+    }
+    for (const qe::Ref<qe::Rigidbody2D>& r : bodies_)
+      if (const qe::Rigidbody2D* b = r.get(); b && b->gameObject().activeInHierarchy())
         if (!Finite(b->position()) || !Finite(b->velocity()))
-          Fail("the body of \"" + g.name() + "\" holds a NaN");
-      if (auto* z = g.GetComponent<game::FishSpawner>(); z && g.activeInHierarchy()) {
-        int trophies = 0;
-        for (const qe::ObjectRef& c : g.children())
-          if (auto* f = c ? c->GetComponent<game::LiveFish>() : nullptr; f && f->isTrophy)
-            ++trophies;
-        if (trophies > 1)
-          Fail("zone \"" + g.name() + "\" holds " + std::to_string(trophies) + " trophies");
-        // A zone is topped up to its head-count, never past it; one already above (the
-        // tutorial thins the stock of its map) only loses fish until it is below.
-        int& before = zoneCounts_[&g];
-        if (g.childCount() > before && g.childCount() > std::max(z->adjustedMaxFishInZone, 0))
-          Fail("zone \"" + g.name() + "\" was stocked to " + std::to_string(g.childCount()) +
-               " fish for a head-count of " + std::to_string(z->adjustedMaxFishInZone));
-        before = g.childCount();
-      }
-    });
+          Fail("the body of \"" + b->gameObject().name() + "\" holds a NaN");
+    for (const qe::Ref<game::FishSpawner>& r : zones_) {
+      const game::FishSpawner* z = r.get();
+      if (!z || !z->gameObject().activeInHierarchy()) continue;
+      const qe::GameObject& g = z->gameObject();
+      int trophies = 0;
+      for (const qe::ObjectRef& c : g.children())
+        if (auto* f = c ? c->GetComponent<game::LiveFish>() : nullptr; f && f->isTrophy) ++trophies;
+      if (trophies > 1)
+        Fail("zone \"" + g.name() + "\" holds " + std::to_string(trophies) + " trophies");
+      // A zone is topped up to its head-count, never past it; one already above (the tutorial
+      // thins the stock of its map) only loses fish until it is below.
+      int& before = zoneCounts_[&g];
+      if (g.childCount() > before && g.childCount() > std::max(z->adjustedMaxFishInZone, 0))
+        Fail("zone \"" + g.name() + "\" was stocked to " + std::to_string(g.childCount()) +
+             " fish for a head-count of " + std::to_string(z->adjustedMaxFishInZone));
+      before = g.childCount();
+    }
     if (size_t n = engine_->timers().OrphanCount())
       Fail(std::to_string(n) + " timed routines outlive their owners");
 
@@ -610,6 +618,18 @@ class RandomPlayer {
     CheckSave(h);
     seenScreens_.insert(h.guiState);
     seenMaps_.insert(h.currentLevelNumber);
+  }
+
+  void Gather() {
+    objects_.clear();
+    bodies_.clear();
+    zones_.clear();
+    engine_->scene().ForEachObject([&](qe::GameObject& g) {
+      objects_.push_back(g.ref());
+      if (auto* b = g.GetComponent<qe::Rigidbody2D>()) bodies_.push_back(qe::MakeRef(*b));
+      if (auto* z = g.GetComponent<game::FishSpawner>()) zones_.push_back(qe::MakeRef(*z));
+    });
+    watchedVersion_ = engine_->scene().hierarchyVersion();
   }
 
   void CheckSave(PlayerController& h) {
@@ -703,6 +723,10 @@ class RandomPlayer {
   long slowestStep_ = 0;
   std::set<int> seenScreens_, seenMaps_;
   std::map<const qe::GameObject*, int> zoneCounts_;  // each zone's fish after the last step
+  std::vector<qe::ObjectRef> objects_;
+  std::vector<qe::Ref<qe::Rigidbody2D>> bodies_;
+  std::vector<qe::Ref<game::FishSpawner>> zones_;
+  uint64_t watchedVersion_ = ~0ULL;
 };
 
 int Usage() {
