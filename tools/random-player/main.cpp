@@ -526,13 +526,17 @@ class RandomPlayer {
       if (hub_->SwipeUpToHook) {
         const qe::Vec2 a{engine_->screenWidth() / 2.0f, engine_->screenHeight() * 0.4f};
         Stroke(touch ? 1 : -1, {a, a + qe::Vec2{0, 120}, a + qe::Vec2{0, 260}}, 1);
+      } else if (Chance(0.002)) {  // tired of waiting: reel the fly in
+        Log("reel in");
+        press("Fishing Rod Button");
       } else {
         Then(Roll(1, 4), "", [] {});
       }
     } else if (hub_->FishOnHook) {
-      // Hold while the line is slack, let go when it is tight, with a wobbling hand.
+      // Hold while the line is slack, let go when it is tight, with a wobbling hand; where the
+      // press lands raises, levels or lowers the rod.
       const bool hold = hub_->tension < RollF(35, 55);
-      const qe::Vec2 p{engine_->screenWidth() * 0.7f, engine_->screenHeight() * 0.4f};
+      const qe::Vec2 p{engine_->screenWidth() * 0.7f, engine_->screenHeight() * RollF(0.1f, 0.9f)};
       const int f = touch ? 2 : -1;
       const bool down = f < 0 ? mouseDown_ : fingersDown_.count(f) > 0;
       if (hold && !down) Then(0, "hold", [=, this] { Down(f, p); });
