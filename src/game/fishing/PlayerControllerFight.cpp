@@ -156,8 +156,7 @@ void PlayerController::PutTheRodAway() {
   if (fishingState == fishingStates::Nothing) return;
   if (LiveFish* fish = FishOf(FishOnHook)) fish->ChangeAIState(aiStates::Spooked);
   tensionInDanger = false;
-  SetActive(fishFatigueBarReference, false);
-  CloseTensionBar();
+  CloseTensionBar();  // and the fatigue bar with it
   ChangeFishingState(fishingStates::Nothing);
 }
 
