@@ -113,7 +113,8 @@ class RandomPlayer {
     const auto began = std::chrono::steady_clock::now();
     for (step_ = 1; step_ <= o_.steps && !failed_; ++step_) {
       if (engine_->platform().quitRequested()) Restart("the game quit itself");
-      Act();
+      if (!failed_) Act();
+      if (failed_) break;  // a restart that failed leaves no game to step
       const auto t0 = std::chrono::steady_clock::now();
       engine_->StepOnce();
       const double ms =
@@ -137,6 +138,7 @@ class RandomPlayer {
   // --- the game's life ---------------------------------------------------------------------
 
   bool Start() {
+    hub_ = nullptr;
     qe::EngineConfig c;
     c.headless = true;
     c.seed = o_.seed + restarts_ * 1000003ULL;
@@ -672,8 +674,9 @@ class RandomPlayer {
 
   void Log(const std::string& what) {
     // Each line with the screen and fishing states it was done in.
-    const std::string line = std::to_string(step_) + " [" + std::to_string(hub_->guiState) + "/" +
-                             std::to_string(hub_->fishingState) + "]: " + what;
+    const std::string line = std::to_string(step_) + " [" +
+                             (hub_ ? std::to_string(hub_->guiState) : "-") + "/" +
+                             (hub_ ? std::to_string(hub_->fishingState) : "-") + "]: " + what;
     if (o_.trace) std::printf("%s\n", line.c_str());
     log_.push_back(line);
     if (log_.size() > 40) log_.pop_front();
