@@ -45,11 +45,7 @@ PlayerController* FindHubComponent(qe::Engine& engine) {
   return player ? player->GetComponent<PlayerController>() : nullptr;
 }
 
-bool BuildGame(qe::Engine& engine, std::string* error) {
-  auto fail = [error](const std::string& message) {
-    if (error) *error = message;
-    return false;
-  };
+void RegisterGameComponents() {
   qe::RegisterEngineComponentLoaders();
   RegisterCoreComponents();
   RegisterWorldComponents();
@@ -59,6 +55,14 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
   RegisterFishingComponents();
   RegisterTutorialComponents();
   RegisterWildlifeComponents();
+}
+
+bool BuildGame(qe::Engine& engine, std::string* error) {
+  auto fail = [error](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  RegisterGameComponents();
   layers::ApplyCollisionMatrix(engine.physics());
 
   try {

@@ -15,6 +15,10 @@ class PlayerController;
 // False with a message naming the file (and line) when a content file is missing or wrong.
 bool BuildGame(qe::Engine& engine, std::string* error);
 
+// Teaches the scene loader every component kind of the engine and the game (BuildGame does it
+// first; a tool that reads scene files without building the game calls it alone).
+void RegisterGameComponents();
+
 // The hub on "Player", or null before BuildGame has loaded it.
 PlayerController* FindHubComponent(qe::Engine& engine);
 
