@@ -2,7 +2,7 @@
 // a given number of steps, with the game's invariants checked after every one.
 //
 //   random-player [--steps N] [--seed S] [--platform desktop|phone] [--screen WxH]
-//                 [--assets DIR] [--dir DIR] [--max-step-ms MS] [--trace]
+//                 [--assets DIR] [--dir DIR] [--max-step-ms MS] [--progress N] [--trace]
 //
 // The hands press and hold keys, click the controls on screen, drag strokes and swipes, touch
 // with several fingers at once, open every screen, switch maps, hand out gold and experience
@@ -19,7 +19,8 @@
 // it is made; after a restart the catches are all there. A step slower than --max-step-ms fails
 // as a hang.
 //
-// The same seed replays the same run exactly. Exit status 0 when every check held.
+// The same seed replays the same run exactly. --progress N tells on stderr how far a long run
+// has come, every N steps. Exit status 0 when every check held.
 #include <unistd.h>
 
 #include <chrono>
@@ -63,6 +64,7 @@ struct Options {
   fs::path dir;
   double maxStepMs = 5000;  // generous: a sanitised build on a busy machine
   bool trace = false;
+  long progress = 0;  // steps between progress lines; 0 for none
 };
 
 const std::string kSaveName = "GlobalGameInformation_0.json";
@@ -124,6 +126,7 @@ class RandomPlayer {
         Fail("a step took " + std::to_string(static_cast<int>(ms)) + " ms (the bound is " +
              std::to_string(static_cast<int>(o_.maxStepMs)) + " ms)");
       Check();
+      if (o_.progress > 0 && step_ % o_.progress == 0) Progress(began);
     }
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -691,6 +694,16 @@ class RandomPlayer {
     for (const std::string& l : log_) std::printf("  %s\n", l.c_str());
   }
 
+  void Progress(std::chrono::steady_clock::time_point began) {
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::fprintf(stderr,
+                 "random-player: seed %llu, step %ld of %ld, %.0f s, %d restarts, %d fights, "
+                 "%d catches\n",
+                 static_cast<unsigned long long>(o_.seed), step_, o_.steps, secs, restarts_,
+                 fights_, catches_);
+  }
+
   void Summary(double secs) {
     std::printf(
         "random-player: seed %llu, %s %dx%d: %ld steps in %.0f s, slowest step %.1f ms (%ld), "
@@ -739,7 +752,8 @@ class RandomPlayer {
 int Usage() {
   std::fprintf(stderr,
                "usage: random-player [--steps N] [--seed S] [--platform desktop|phone] "
-               "[--screen WxH] [--assets DIR] [--dir DIR] [--max-step-ms MS] [--trace]\n");
+               "[--screen WxH] [--assets DIR] [--dir DIR] [--max-step-ms MS] [--progress N] "
+               "[--trace]\n");
   return 2;
 }
 
@@ -768,12 +782,14 @@ int main(int argc, char** argv) {
       o.assets = v;
     } else if (a == "--dir") {
       o.dir = v;
+    } else if (a == "--progress") {
+      o.progress = std::atol(v.c_str());
     } else if (a == "--max-step-ms") {
       o.maxStepMs = std::atof(v.c_str());
     } else {
       return Usage();
     }
   }
-  if (o.steps < 0 || o.maxStepMs <= 0) return Usage();
+  if (o.steps < 0 || o.maxStepMs <= 0 || o.progress < 0) return Usage();
   return RandomPlayer(std::move(o)).Run();
 }
