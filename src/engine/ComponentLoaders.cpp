@@ -23,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
@@ -299,6 +300,11 @@ void Register() {
   SceneLoader::RegisterLoader("Canvas", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx, {"sortingOrder"});
     g.AddComponent<Canvas>().sortingOrder = ctx.doc().Int(def, "sortingOrder", 0);
+  });
+
+  SceneLoader::RegisterLoader("CanvasGroup", [](GameObject& g, const Json& def, LoadContext& ctx) {
+    CheckKeys(def, ctx, {"alpha"});
+    g.AddComponent<CanvasGroup>().alpha = ctx.doc().Float(def, "alpha", 1);
   });
 
   SceneLoader::RegisterLoader("CanvasScaler", [](GameObject& g, const Json& def, LoadContext& ctx) {

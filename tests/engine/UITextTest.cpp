@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -271,4 +272,49 @@ TEST(UIText, ShrinkToFitKeepsALongCaptionInsideItsRect) {
   for (TextScene* s : {&plain, &shrunk}) s->text->text = "虹鳟鱼";
   shrunk.text->shrinkToFit = true;
   EXPECT_EQ(Grab(plain.e).px, Grab(shrunk.e).px);
+}
+
+// A group's fade reaches every image and text below it and multiplies with the groups above;
+// a group faded out draws nothing at all.
+TEST(CanvasGroup, FadesEverythingBelowItAndNestedGroupsMultiply) {
+  TextScene s;  // one unit is one pixel; the label is at (10, 10), 200 x 100
+  qe::Scene& scene = s.e.scene();
+  s.text->text = "鱼";
+  s.text->fontSize = 32;
+  auto outer = scene.CreateObject("Outer", scene.Find("Canvas"));
+  outer->AddComponent<qe::RectTransform>().Stretch();
+  auto& outerGroup = outer->AddComponent<qe::CanvasGroup>();
+  auto box = [&](const char* name, qe::ObjectRef parent, float x) {
+    auto g = scene.CreateObject(name, parent);
+    auto& rt = g->AddComponent<qe::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {x, 150};
+    rt.sizeDelta = {40, 40};
+    g->AddComponent<qe::UIImage>();  // no sprite: a solid white box
+    return g;
+  };
+  box("Half", outer, 20);
+  auto inner = scene.CreateObject("Inner", outer);
+  inner->AddComponent<qe::RectTransform>().Stretch();
+  inner->AddComponent<qe::CanvasGroup>().alpha = 0.5f;
+  box("Quarter", inner, 100);
+  s.text->gameObject().SetParent(inner);  // the label fades with the inner group
+
+  auto brightestText = [](const Frame& f) {
+    uint32_t most = 0;
+    for (int y = 10; y < 110; ++y)
+      for (int x = 10; x < 210; ++x) most = std::max(most, f.at(x, y) & 0xff);
+    return static_cast<int>(most);
+  };
+  struct Case {
+    float outer;
+    int half, quarter;
+  } cases[] = {{1, 255, 128}, {0.5f, 128, 64}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    outerGroup.alpha = c.outer;
+    Frame f = Grab(s.e);
+    EXPECT_NEAR(static_cast<int>(f.at(40, 170) & 0xff), c.half, 2) << c.outer;
+    EXPECT_NEAR(static_cast<int>(f.at(120, 170) & 0xff), c.quarter, 2) << c.outer;
+    EXPECT_NEAR(brightestText(f), c.quarter, 2) << c.outer;
+  }
 }

@@ -1,5 +1,5 @@
-// The small scene scripts: the waterfall's splash, the frame-rate readout, the pointer flag and
-// the spinner.
+// The small scene scripts: the waterfall's splash, the frame-rate readout, the pointer flag, the
+// spinner and the HUD corners that give way to the angler.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "engine/ui/UIText.h"
 #include "game/core/Layers.h"
 #include "game/presentation/FPSScript.h"
+#include "game/presentation/HudGivesWay.h"
 #include "game/presentation/MouseInputUIBlocker.h"
 #include "game/presentation/RotateObject.h"
 
@@ -136,3 +137,35 @@ TEST(RotateObject, TurnsSevenDegreesASecondWhileAsked) {
 }
 
 }  // namespace
+
+// Alpine Lake's entry is in the bottom-right corner, under the rod button: the tackle bar's
+// corner thins there, the other corners stay whole, and it fills in again once the angler walks
+// to the middle of the map.
+TEST(HudGivesWay, TheCornerOverTheAnglerThinsAndFillsInWhenTheyWalkOn) {
+  gametest::BuiltGame g(4);
+  ASSERT_TRUE(g.hub);
+  auto corner = [&](const char* name) {
+    qe::GameObject* o = g.engine->scene().Find(name).get();
+    return o ? o->GetComponent<game::HudGivesWay>() : nullptr;
+  };
+  auto alpha = [&](const char* name) {
+    const qe::Component* c = corner(name);
+    return c ? std::get<float>(game::HudGivesWay::Type().FindField("alpha")->get(*c)) : -1.0f;
+  };
+  ASSERT_TRUE(corner("Tackle Bar") && corner("Tackle Box Button") && corner("Weather Icon"));
+  g.hub->exp = 100;
+  g.hub->SetIfLevelsUnlocked();
+  g.hub->clickDelay = 100;
+  g.hub->SwitchToLevel("Alpine Lake");
+  for (int i = 0; i < 60; ++i) g.engine->StepOnce();
+  EXPECT_TRUE(corner("Tackle Bar")->givingWay);
+  EXPECT_NEAR(alpha("Tackle Bar"), 0.35f, 1e-4f);
+  EXPECT_FALSE(corner("Tackle Box Button")->givingWay);
+  EXPECT_FLOAT_EQ(alpha("Tackle Box Button"), 1);
+  EXPECT_FLOAT_EQ(alpha("Weather Icon"), 1);
+
+  g.hub->transform().setPosition(qe::Vec2{3.2f, 2.4f});
+  for (int i = 0; i < 60; ++i) g.engine->StepOnce();
+  EXPECT_FALSE(corner("Tackle Bar")->givingWay);
+  EXPECT_FLOAT_EQ(alpha("Tackle Bar"), 1);
+}

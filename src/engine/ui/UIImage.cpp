@@ -25,11 +25,12 @@ SpritePtr UIImage::DrawSprite() const {
   return sprite;
 }
 
-void UIImage::Draw(SDL_Renderer* r, int screenHeight) const {
+void UIImage::Draw(SDL_Renderer* r, int screenHeight, float alpha) const {
   auto* rt = gameObject().GetComponent<RectTransform>();
   if (!rt) return;
   Rect rect = rt->ScreenRect();
   Color c = DrawColor();
+  c.a *= alpha;
   if (c.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
   SpritePtr sp = DrawSprite();
   SDL_Texture* tex = sp && sp->valid() ? sp->texture->ForRenderer(r) : nullptr;

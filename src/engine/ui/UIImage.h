@@ -31,7 +31,8 @@ class UIImage : public ComponentOf<UIImage> {
   // The colour and sprite as drawn this frame, after any button state.
   Color DrawColor() const;
   SpritePtr DrawSprite() const;
-  void Draw(SDL_Renderer* target, int screenHeight) const;
+  // `alpha` is the fade of the groups above it (CanvasGroup).
+  void Draw(SDL_Renderer* target, int screenHeight, float alpha = 1) const;
 };
 
 }  // namespace qe

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
@@ -264,28 +265,31 @@ void UISystem::Label(Rect screenRect, std::string text, Color color, int pixelSc
   labels_.push_back({screenRect, std::move(text), color, std::max(1, pixelScale)});
 }
 
-void UISystem::DrawNode(SDL_Renderer* r, int height, GameObject& g) {
+void UISystem::DrawNode(SDL_Renderer* r, int height, GameObject& g, float alpha) {
   if (!g.activeSelf() || g.pendingDestroy()) return;
+  if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled())
+    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  if (alpha <= 0) return;
   for (auto& c : g.components()) {
     if (!c->enabled()) continue;
     if (auto* img = dynamic_cast<const UIImage*>(c.get())) {
-      img->Draw(r, height);
+      img->Draw(r, height, alpha);
     } else if (auto* txt = dynamic_cast<const UIText*>(c.get())) {
       if (!txt->text.empty() && !font_->Load(nullptr) && !fontReported_) {
         fontReported_ = true;
         std::fprintf(stderr, "UI text cannot be drawn: %s\n", font_->error().c_str());
       }
-      txt->Draw(r, height, *font_);
+      txt->Draw(r, height, *font_, alpha);
     }
   }
   for (auto& ch : g.children())
-    if (GameObject* c = ch.get()) DrawNode(r, height, *c);
+    if (GameObject* c = ch.get()) DrawNode(r, height, *c, alpha);
 }
 
 void UISystem::Draw(SDL_Renderer* target, int width, int height) {
   (void)width;
   if (!target) return;
-  for (Canvas* c : Canvases()) DrawNode(target, height, c->gameObject());
+  for (Canvas* c : Canvases()) DrawNode(target, height, c->gameObject(), 1);
   for (auto& l : labels_) {
     UIText::Style s;
     s.color = l.color;

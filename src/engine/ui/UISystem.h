@@ -79,7 +79,7 @@ class UISystem {
   void Hover(Pointer& p, ObjectRef hit);
   void Press(Pointer& p);
   void Release(Pointer& p, bool click);
-  void DrawNode(SDL_Renderer* r, int height, GameObject& g);
+  void DrawNode(SDL_Renderer* r, int height, GameObject& g, float alpha);
 
   std::vector<Canvas*> FindCanvases() const;
 

@@ -15,17 +15,19 @@ int UIText::PixelScale() const {
   return std::max(1, static_cast<int>(std::lround(px / Font::kPixelSize)));
 }
 
-void UIText::Draw(SDL_Renderer* r, int screenHeight, Font& font) const {
+void UIText::Draw(SDL_Renderer* r, int screenHeight, Font& font, float alpha) const {
   auto* rt = gameObject().GetComponent<RectTransform>();
-  if (!rt || text.empty() || color.a <= 0) return;
+  if (!rt || text.empty() || color.a * alpha <= 0) return;
   Style s;
   s.color = color;
+  s.color.a *= alpha;
   s.pixelScale = PixelScale();
   s.align = alignment;
   s.verticalAlign = verticalAlignment;
   s.wrap = wrap;
   s.effect = effect;
   s.effectColor = effectColor;
+  s.effectColor.a *= alpha;
   s.shrinkToFit = shrinkToFit;
   DrawBlock(r, screenHeight, font, rt->ScreenRect(), text, s);
 }

@@ -36,7 +36,8 @@ class UIText : public ComponentOf<UIText> {
 
   // Screen pixels per font pixel.
   int PixelScale() const;
-  void Draw(SDL_Renderer* target, int screenHeight, Font& font) const;
+  // `alpha` is the fade of the groups above it (CanvasGroup).
+  void Draw(SDL_Renderer* target, int screenHeight, Font& font, float alpha = 1) const;
 
   struct Style {
     Color color = Color::White();

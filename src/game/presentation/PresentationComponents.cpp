@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "game/presentation/FPSScript.h"
+#include "game/presentation/HudGivesWay.h"
 #include "game/presentation/MouseInputUIBlocker.h"
 #include "game/presentation/ParticleClass.h"
 #include "game/presentation/PositionRendererSorter.h"
@@ -35,6 +36,7 @@ void RegisterPresentationComponents() {
     qe::SceneLoader::RegisterFieldLoader<FPSScript>(&FPSScript::Type());
     qe::SceneLoader::RegisterFieldLoader<MouseInputUIBlocker>(&MouseInputUIBlocker::Type());
     qe::SceneLoader::RegisterFieldLoader<SteamScript>(&SteamScript::Type());
+    qe::SceneLoader::RegisterFieldLoader<HudGivesWay>(&HudGivesWay::Type());
   });
 }
 
@@ -47,6 +49,7 @@ void RegisterPresentationInstances(qe::Engine& engine) {
     RegisterIf<FPSScript>(engine, g);
     RegisterIf<MouseInputUIBlocker>(engine, g);
     RegisterIf<SteamScript>(engine, g);
+    RegisterIf<HudGivesWay>(engine, g);
   });
 }
 
