@@ -1,7 +1,9 @@
 // The mixer on its own: what Mix writes into a buffer, and the channel state it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -37,13 +39,15 @@ TEST(AudioMixer, SumsVoicesScalesAndLimits) {
       {"source volume", {{0.5f, 0.5f, -1}}, 1.0f, 0.25f},
       {"one-shot scale and source volume", {{0.5f, 0.5f, 0.5f}}, 1.0f, 0.125f},
       {"master volume", {{0.5f, 1, -1}, {0.25f, 1, 0.5f}}, 0.5f, 0.3125f},
-      {"at the knee, exact", {{0.5f, 1, -1}, {0.25f, 1, -1}}, 1.0f, 0.75f},
-      {"above the knee, bent", {{0.5f, 1, -1}, {0.375f, 1, -1}}, 1.0f, 0.8655293f},
-      {"a loud sum stays below full scale",
+      {"just under the ceiling, exact", {{0.5f, 1, -1}, {0.375f, 1, -1}}, 1.0f, 0.875f},
+      {"a loud sum is held at the ceiling",
        {{0.75f, 1, -1}, {0.75f, 1, -1}, {0.75f, 1, 1}},
        1.0f,
-       0.9999969f},
-      {"and a negative one too", {{-0.75f, 1, -1}, {-0.75f, 1, -1}}, 1.0f, -0.9987637f},
+       qe::AudioMixer::kCeiling},
+      {"and a negative one too",
+       {{-0.75f, 1, -1}, {-0.75f, 1, -1}},
+       1.0f,
+       -qe::AudioMixer::kCeiling},
       {"master above 1 is held at 1", {{0.5f, 1, -1}}, 4.0f, 0.5f},
   };
   for (const Case& c : cases) {
@@ -60,6 +64,37 @@ TEST(AudioMixer, SumsVoicesScalesAndLimits) {
     auto out = MixFrames(m, 64);
     for (float s : out) ASSERT_NEAR(s, c.expected, 1e-6);
   }
+}
+
+// Sounds piling up turn the whole mix down together rather than being squashed: the quiet
+// bed under a loud moment keeps its shape (only its level dips), nothing passes the ceiling,
+// and the bed comes back to its own level once the moment is over.
+TEST(AudioMixer, ALoudMomentDucksTheWholeMixAndItComesBack) {
+  qe::AudioMixer m;
+  const int rate = qe::AudioMixer::kSampleRate;
+  std::vector<float> bed(static_cast<size_t>(rate) * 3);  // 3 s of a 0.25 square wave
+  for (size_t i = 0; i < bed.size(); ++i) bed[i] = (i / 50) % 2 ? 0.25f : -0.25f;
+  m.Play(m.CreateChannel({}), qe::AudioClip::FromSamples("bed", bed, 1));
+  auto loud = m.CreateChannel({});
+  m.PlayOneShot(loud, Level(0.7f, 0.2), 1);
+  m.PlayOneShot(loud, Level(0.7f, 0.2), 1);  // 1.4 with the pair, 1.65 with the bed
+
+  auto out = MixFrames(m, rate * 2);
+  auto at = [&](double seconds) { return out[2 * static_cast<size_t>(seconds * rate)]; };
+  float most = 0;
+  for (float s : out) most = std::max(most, std::fabs(s));
+  EXPECT_LE(most, qe::AudioMixer::kCeiling + 1e-6f);
+  // During the moment its crests sit at the ceiling, and the bed still rides on it: the
+  // troughs keep their place, 1.15 against 1.65.
+  const float a = std::fabs(at(0.1)), b = std::fabs(at(0.1 + 50.0 / rate));  // half a wave on
+  EXPECT_NEAR(std::max(a, b), qe::AudioMixer::kCeiling, 0.01f);
+  EXPECT_NEAR(std::min(a, b) / std::max(a, b), 1.15f / 1.65f, 0.01f);
+  // Just after it, the bed is turned down but still a clean square wave around zero.
+  const float ducked = std::fabs(at(0.25));
+  EXPECT_LT(ducked, 0.2f);
+  EXPECT_GT(ducked, 0.1f);
+  // A second and a half later it is back at its own level.
+  EXPECT_NEAR(std::fabs(at(1.9)), 0.25f, 0.002f);
 }
 
 TEST(AudioMixer, StereoKeepsSidesAndMonoFeedsBoth) {

@@ -119,8 +119,8 @@ TEST_F(AudioSourceTest, OneShotsOverlapWithoutTouchingTheMainClip) {
   EXPECT_EQ(src.oneShotCount(), 2);
   std::vector<float> buf(2);
   engine->audio().Mix(buf.data(), 1);
-  // All three at once, through the output stage.
-  EXPECT_FLOAT_EQ(buf[0], qe::AudioMixer::SoftLimit(0.5f + 0.125f + 0.25f));
+  // All three at once, under the output stage's ceiling.
+  EXPECT_FLOAT_EQ(buf[0], 0.5f + 0.125f + 0.25f);
 
   Steps(2);
   src.Play();  // restarts the main clip; the one-shots keep going

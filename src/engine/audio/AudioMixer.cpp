@@ -87,17 +87,28 @@ void AudioMixer::Mix(float* stereo, int frames) {
     std::lock_guard lock(mutex_);
     AdvanceLocked(frames, stereo);
   }
-  for (int i = 0; i < 2 * frames; ++i) stereo[i] = SoftLimit(stereo[i]);
+  Limit(stereo, frames);
 }
 
-float AudioMixer::SoftLimit(float x) {
-  // Untouched below the knee; above it the level bends smoothly towards full scale, so a
-  // moment where many sounds coincide is rounded off instead of clipped into a crackle.
-  constexpr float kKnee = 0.75f, kRoom = 1.0f - kKnee;
-  const float a = std::fabs(x);
-  if (!(a > kKnee)) return x;
-  const float y = kKnee + kRoom * std::tanh((a - kKnee) / kRoom);
-  return std::copysign(std::min(y, 1.0f), x);
+void AudioMixer::Limit(float* stereo, int frames) {
+  // The envelope jumps to a new peak and falls back towards the signal over the release; the
+  // gain that holds the envelope at the ceiling holds every sample under it, both sides alike.
+  static const float kFall =
+      static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * static_cast<double>(kSampleRate))));
+  for (int i = 0; i < frames; ++i) {
+    float* f = stereo + 2 * i;
+    const float peak = std::max(std::fabs(f[0]), std::fabs(f[1]));
+    if (!std::isfinite(peak)) {
+      f[0] = f[1] = 0;  // a broken sample is dropped, never passed to the speakers
+      continue;
+    }
+    limiterEnvelope_ = peak >= limiterEnvelope_ ? peak : peak + (limiterEnvelope_ - peak) * kFall;
+    if (limiterEnvelope_ > kCeiling) {
+      const float gain = kCeiling / limiterEnvelope_;
+      f[0] *= gain;
+      f[1] *= gain;
+    }
+  }
 }
 
 void AudioMixer::AdvanceSilent(double seconds) {

@@ -45,8 +45,12 @@ class AudioMixer {
 
   // Called from the audio device: fills interleaved stereo floats and moves voices on.
   void Mix(float* stereo, int frames);
-  // The output stage: exact below 0.75, then a smooth bend that never passes full scale.
-  static float SoftLimit(float x);
+  // The output stage is a peak limiter: below the ceiling the mix passes exactly; a sum that
+  // would pass it turns the whole mix down at once, then lets it back up over the release, so
+  // sounds that pile up (a fight's jumps over a singing line) duck together instead of being
+  // squashed into distortion.
+  static constexpr float kCeiling = 0.89f;  // about -1 dB of full scale
+  static constexpr double kReleaseSeconds = 0.25;
   // Headless: move every playing voice on by this many seconds without producing sound.
   void AdvanceSilent(double seconds);
 
@@ -95,6 +99,9 @@ class AudioMixer {
   static void Apply(Channel& ch, const ChannelSettings& settings);
   Channel* Find(ChannelId id);
 
+  void Limit(float* stereo, int frames);
+
+  float limiterEnvelope_ = 0;  // the audio thread's own: the recent peak, falling off slowly
   mutable std::mutex mutex_;
   std::unordered_map<ChannelId, Channel> channels_;
   ChannelId nextId_ = 1;
