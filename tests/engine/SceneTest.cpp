@@ -199,6 +199,35 @@ TEST(Scene, ComponentsAddedDuringUpdateStartBeforeTheirFirstUpdate) {
   EXPECT_LT(first("s:Start"), first("s:Update"));
 }
 
+// A component that changes the hierarchy and then looks up the main camera mid-pass makes the
+// scene build a fresh component list; the pass under way goes on over its own list, so every
+// component still gets its update once (under ASan the old list was read after being freed).
+TEST(Scene, APassSurvivesAComponentThatRebuildsTheListMidWay) {
+  qe::Engine e(Headless());
+  struct Rebuilder : qe::ComponentOf<Rebuilder> {
+    QE_COMPONENT(Rebuilder)
+    int late = 0;
+    void LateUpdate() override {
+      ++late;
+      scene().CreateObject("made mid-pass");
+      (void)qe::Camera::FindMain(scene());
+    }
+  };
+  struct Counter : qe::ComponentOf<Counter> {
+    QE_COMPONENT(Counter)
+    int late = 0;
+    void LateUpdate() override { ++late; }
+  };
+  std::vector<Counter*> after;
+  auto& first = e.scene().CreateObject("first")->AddComponent<Rebuilder>();
+  for (int i = 0; i < 300; ++i)  // enough that the fresh list is a new allocation
+    after.push_back(&e.scene().CreateObject("after")->AddComponent<Counter>());
+  e.StepOnce();
+  e.StepOnce();
+  EXPECT_EQ(first.late, 2);
+  for (Counter* c : after) ASSERT_EQ(c->late, 2);
+}
+
 TEST(Transform, ChildFollowsParentRotationAndScale) {
   qe::Engine e(Headless());
   auto parent = e.scene().CreateObject("p");

@@ -47,7 +47,7 @@ class AudioMixer {
   void Mix(float* stereo, int frames);
   // The output stage is a peak limiter: below the ceiling the mix passes exactly; a sum that
   // would pass it turns the whole mix down at once, then lets it back up over the release, so
-  // sounds that pile up (a fight's jumps over a singing line) duck together instead of being
+  // sounds that pile up (several loud one-shots at once) duck together instead of being
   // squashed into distortion.
   static constexpr float kCeiling = 0.89f;  // about -1 dB of full scale
   static constexpr double kReleaseSeconds = 0.25;

@@ -379,7 +379,10 @@ void Scene::RunPendingStarts() {
   // Nothing woke, came on or was switched on since the last pass: no Start can be due.
   if (startsCheckedAt_ == hierarchyVersion_) return;
   uint64_t checking = hierarchyVersion_;
-  for (auto& r : *ActiveComponents()) {
+  // Held here: a Start that changes the hierarchy and asks for the list again replaces the
+  // scene's copy, and this loop must not be left walking a freed one.
+  const std::shared_ptr<const ComponentList> list = ActiveComponents();
+  for (auto& r : *list) {
     Component* c = r.get();
     if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
@@ -392,7 +395,10 @@ void Scene::RunPendingStarts() {
 namespace {
 template <class F>
 void RunPass(const Scene& scene, F&& fn) {
-  for (auto& r : *scene.ActiveComponents()) {
+  // Held for the whole pass, as above: a component may change the hierarchy and then look
+  // something up (the main camera) that builds a fresh list.
+  const std::shared_ptr<const Scene::ComponentList> list = scene.ActiveComponents();
+  for (auto& r : *list) {
     Component* c = r.get();
     if (c && c->started() && c->isActiveAndEnabled()) fn(*c);
   }

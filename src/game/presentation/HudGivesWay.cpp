@@ -1,6 +1,7 @@
 #include "game/presentation/HudGivesWay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
