@@ -69,7 +69,7 @@ qe::Rect HudGivesWay::ScreenArea() const {
 
 qe::Rect HudGivesWay::AnglerOnScreen() const {
   const qe::GameObject* angler = angler_.get();
-  const qe::Camera* cam = engine().renderer().mainCamera();
+  const qe::Camera* cam = camera_.get();
   if (!angler || !angler->activeInHierarchy() || !cam) return {};
   const auto* sprite = angler->GetComponent<qe::SpriteRenderer>();
   if (!sprite || !sprite->enabled()) return {};
@@ -83,6 +83,8 @@ qe::Rect HudGivesWay::AnglerOnScreen() const {
 void HudGivesWay::LateUpdate() {
   qe::CanvasGroup* g = group_.get();
   if (!g) return;
+  if (!camera_)
+    if (qe::Camera* cam = engine().renderer().mainCamera()) camera_ = qe::MakeRef(*cam);
   givingWay = Overlap(ScreenArea(), AnglerOnScreen());
   const float target = givingWay ? fadedAlpha : 1.0f;
   const float step = fadeSpeed * engine().time().deltaTime();

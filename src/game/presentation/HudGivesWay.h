@@ -8,8 +8,9 @@
 #include "engine/core/Registry.h"
 
 namespace qe {
+class Camera;
 class CanvasGroup;
-}
+}  // namespace qe
 
 namespace game {
 
@@ -35,6 +36,7 @@ class HudGivesWay : public qe::ComponentOf<HudGivesWay> {
  private:
   qe::Ref<qe::CanvasGroup> group_;
   qe::ObjectRef angler_;
+  qe::Ref<qe::Camera> camera_;  // found once, and again only if it goes
 };
 
 }  // namespace game
