@@ -73,9 +73,13 @@ TEST(RenderPixelArt, BadFilesNameTheFileAndLine) {
     std::string err = ErrorOf([&] { qe::ParsePixelArt(c.text, "duck.pxl"); });
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
-  // Windows line endings and indentation are fine.
+  // Windows line endings and indentation are fine, and so is a line of other blanks (a vertical
+  // tab, a form feed), which once read past the end of its empty list of words.
   qe::PixelArt art = qe::ParsePixelArt("palette\r\n  g #00ff00\r\nframe a\r\n  g.\r\n", "x.pxl");
   EXPECT_EQ(art.frames.at(0).width, 2);
+  art = qe::ParsePixelArt("palette\n\v\ng #00ff00\n \f \nframe a\n\v\ng.\n", "x.pxl");
+  EXPECT_EQ(art.frames.at(0).width, 2);
+  EXPECT_EQ(art.frames.at(0).height, 1);
 }
 
 class RenderSheetTest : public testing::Test {

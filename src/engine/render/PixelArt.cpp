@@ -14,10 +14,14 @@ struct Rgba {
   uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
+// The same blanks as the word splitting below, so a line of only a vertical tab or a form feed
+// is blank and not a line with no words.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
+  size_t b = s.find_first_not_of(kBlanks);
   if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r");
+  size_t e = s.find_last_not_of(kBlanks);
   return s.substr(b, e - b + 1);
 }
 
