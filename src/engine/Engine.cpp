@@ -5,6 +5,7 @@
 #include "engine/ComponentLoaders.h"
 #include "engine/render/ImageFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -203,29 +204,63 @@ void Engine::Render() {
   SDL_RenderCopyEx(r, turnTarget_, nullptr, &dst, 90.0, nullptr, SDL_FLIP_NONE);
 }
 
-bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
+bool Engine::ReadFrame(std::vector<uint8_t>* rgba, int* width, int* height, std::string* error) {
   if (!backend_ || !backend_->renderer()) {
     if (error) *error = "no frame to capture";
     return false;
   }
   Render();
-  SDL_Renderer* r = backend_->renderer();
   // What the player sees: the window, upright phone and all.
-  int w = backend_->width(), h = backend_->height();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  const int w = backend_->width(), h = backend_->height();
+  rgba->assign(static_cast<size_t>(w) * h * 4, 0);
+  if (SDL_RenderReadPixels(backend_->renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888, rgba->data(),
+                           w * 4) != 0) {
+    if (error) *error = std::string("cannot read the frame: ") + SDL_GetError();
+    return false;
+  }
+  *width = w;
+  *height = h;
+  return true;
+}
+
+bool Engine::SaveScreenshot(const std::string& path, std::string* error) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadFrame(&rgba, &w, &h, error)) return false;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) {
     if (error) *error = SDL_GetError();
     return false;
   }
-  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
-  if (!ok) {
-    if (error) *error = std::string("cannot write ") + path + ": " + SDL_GetError();
-  } else {
-    ok = SavePng(s, path, error);
-  }
+  bool ok = SavePng(s, path, error);
   SDL_FreeSurface(s);
   if (!backend_->headless()) backend_->Present();
   return ok;
+}
+
+std::optional<Rect> Engine::DrawnBounds(const GameObject& element, std::string* error) {
+  std::vector<uint8_t> with, without;
+  int w = 0, h = 0;
+  if (!ReadFrame(&with, &w, &h, error)) return std::nullopt;
+  ui_->LeaveOut(element.ref());
+  const bool ok = ReadFrame(&without, &w, &h, error);
+  ui_->LeaveOut({});
+  if (!ok) return std::nullopt;
+  if (error) error->clear();
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+      if (std::equal(&with[i], &with[i] + 4, &without[i])) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return std::nullopt;
+  return Rect{static_cast<float>(x0), static_cast<float>(h - 1 - y1),
+              static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
 }
 
 void Engine::SaveScreenshotToDataDirectory() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
@@ -65,6 +66,12 @@ class Engine {
   // Draws the current frame into the backend's target.
   void Render();
   bool SaveScreenshot(const std::string& path, std::string* error);
+  // The current frame as the player sees it: window pixels, RGBA bytes, top row first.
+  bool ReadFrame(std::vector<uint8_t>* rgba, int* width, int* height, std::string* error);
+  // Where an interface element, with everything under it, shows on the current frame: the
+  // bounds of the window pixels that change when it is left out (origin bottom-left, y up),
+  // or nothing when it shows nowhere. What the player sees, not what the layout says.
+  std::optional<Rect> DrawnBounds(const GameObject& element, std::string* error);
   // The screenshot key: a time-stamped PNG under the data directory's "screenshots" folder;
   // the path (or the reason it failed) is printed.
   void SaveScreenshotToDataDirectory();

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/render/PixelArt.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIElementDef.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
 namespace {
@@ -22,6 +25,14 @@ void ExpectRect(const qe::Rect& got, const qe::Rect& want, const char* what) {
   EXPECT_NEAR(got.y, want.y, 1e-3) << what;
   EXPECT_NEAR(got.w, want.w, 1e-3) << what;
   EXPECT_NEAR(got.h, want.h, 1e-3) << what;
+}
+
+// Drawn pixels land on whole pixels: within one of the layout's rectangle.
+void ExpectDrawn(const qe::Rect& got, const qe::Rect& want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1) << what;
+  EXPECT_NEAR(got.y, want.y, 1) << what;
+  EXPECT_NEAR(got.w, want.w, 1) << what;
+  EXPECT_NEAR(got.h, want.h, 1) << what;
 }
 
 // A canvas, a panel pinned 10 units in from the top-right corner, a child stretched over
@@ -184,6 +195,69 @@ TEST(UILayout, ElementDefsBuildTheTreeOrNameWhatIsMissing) {
   EXPECT_FALSE(qe::CreateUIElement(e.scene(), bad, &err, hud));
   EXPECT_NE(err.find("Bad"), std::string::npos) << err;
   EXPECT_FALSE(e.scene().FindActive("Bad"));
+}
+
+// Code that moves, grows or turns an element through its transform moves what is drawn and
+// what takes the pointer, and everything under the element comes with it.
+TEST(UILayout, AnElementsTransformMovesWhatIsDrawnAndWhatTakesThePointer) {
+  qe::EngineConfig cfg = Headless();
+  cfg.width = 800;
+  cfg.height = 600;
+  qe::Engine e(cfg);
+  std::string err;
+  ASSERT_TRUE(e.Open(&err)) << err;
+  Tree t(e.scene());  // reference 800 x 600: one unit a pixel
+  t.panel->AddComponent<qe::UIImage>().color = {1, 0, 0, 1};
+  t.dot->AddComponent<qe::UIImage>().color = {0, 0, 1, 1};
+  auto* panel = t.panel->GetComponent<qe::RectTransform>();
+  auto* dot = t.dot->GetComponent<qe::RectTransform>();
+  struct Case {
+    const char* what;
+    qe::Vec2 position, scale;
+    qe::Rect panel, dot;
+  };
+  // The panel is laid at (590, 490) 200 x 100 with its pivot at the top-right corner; the dot
+  // 5 units into the inner rect's lower-left corner.
+  const Case cases[] = {
+      {"laid out", {0, 0}, {1, 1}, {590, 490, 200, 100}, {605, 505, 10, 10}},
+      {"moved", {-40, -100}, {1, 1}, {550, 390, 200, 100}, {565, 405, 10, 10}},
+      {"half size about the pivot",
+       {0, 0},
+       {0.5f, 0.5f},
+       {690, 540, 100, 50},
+       {697.5f, 547.5f, 5, 5}},
+      {"mirrored", {0, 0}, {-1, 1}, {790, 490, 200, 100}, {965, 505, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    t.panel->transform().setLocalPosition({c.position.x, c.position.y, 0});
+    t.panel->transform().setLocalScale(c.scale);
+    ExpectRect(panel->CanvasRect(), c.panel, c.what);
+    ExpectRect(dot->CanvasRect(), c.dot, c.what);
+    if (c.scale.x < 0) continue;  // mirrored off the screen's edge: nothing more to see
+    auto drawn = e.DrawnBounds(*t.panel, &err);
+    ASSERT_TRUE(drawn) << c.what << ": " << err;
+    ExpectDrawn(*drawn, c.panel, c.what);
+    drawn = e.DrawnBounds(*t.dot, &err);
+    ASSERT_TRUE(drawn) << c.what << ": " << err;
+    ExpectDrawn(*drawn, c.dot, c.what);
+    const qe::Vec2 middle{c.dot.x + c.dot.w / 2, c.dot.y + c.dot.h / 2};
+    EXPECT_EQ(e.ui().Raycast(middle), t.dot) << c.what;
+  }
+  // An element that shows nowhere has no drawn bounds.
+  t.panel->transform().setLocalPosition({2000, 0, 0});
+  t.panel->transform().setLocalScale({1, 1});
+  EXPECT_FALSE(e.DrawnBounds(*t.dot, &err)) << err;
+
+  // A turned picture turns about its pivot: a bar standing on its pivot lies along -x.
+  auto sheet = qe::MakePixelSheet(
+      qe::ParsePixelArt("palette\nw #ffffff\nframe bar pivot 0 0\nw\n", "test.pxl"), "test.pxl");
+  t.dot->GetComponent<qe::UIImage>()->sprite = sheet->Find("bar");
+  t.panel->transform().setLocalPosition({0, 0, 0});
+  t.dot->transform().setLocalRotation(90);
+  dot->sizeDelta = {4, 40};
+  auto turned = e.DrawnBounds(*t.dot, &err);
+  ASSERT_TRUE(turned) << err;
+  ExpectDrawn(*turned, {565, 505, 40, 4}, "turned");
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ struct Fight : gametest::BuiltGame {
   qe::ObjectRef fishRef;
   qe::GameObject* fly = nullptr;
 
-  explicit Fight(uint64_t seed = 21) : BuiltGame(seed) {
+  explicit Fight(uint64_t seed = 21) : Fight(gametest::GameOptions(seed)) {}
+  explicit Fight(const gametest::GameOptions& o) : BuiltGame(o) {
     hub->completedTutorial = true;
     hub->exp = 1000;
     hub->clickDelay = 100;
@@ -438,6 +439,36 @@ TEST(FishingFight, TheGaugesFollowTheFight) {
   EXPECT_NEAR(fill->GetComponent<qe::RectTransform>()->anchorMax.x, 0.5f, 0.01f) << "half full";
   for (int i = 0; i < 20; ++i) f.engine->StepOnce();
   EXPECT_LT(f.hub->distanceFromPlayerToBaitInWater, far) << "a tiring fish is drawn in";
+}
+
+// The player reads the fight off the marker: it is drawn where the tension is, from the
+// gauge's foot at 0 to its top at 100, whatever the transform or the layout say.
+TEST(FishingFight, TheTensionMarkerIsDrawnWhereTheTensionIs) {
+  Fight f(gametest::GameOptions(21).Rendered());
+  f.Hook();
+  f.fish->maxFatigue = 1e6f;
+  f.engine->StepOnce();  // the gauge opens with the fight's first step
+  const auto bar = f.Drawn(f.hub->tensionBarReference);
+  ASSERT_TRUE(bar);
+  std::vector<float> at;
+  for (float t : {0.0f, 25.0f, 50.0f, 75.0f, 100.0f}) {
+    f.hub->tension = t;
+    f.engine->StepOnce();
+    ASSERT_TRUE(f.hub->FishOnHook) << t;
+    const auto marker = f.Drawn(f.hub->tensionSliderReference);
+    ASSERT_TRUE(marker) << t;
+    at.push_back(marker->y + marker->h / 2);
+    // Beside the gauge, never off it.
+    EXPECT_LT(std::abs((marker->x + marker->w / 2) - (bar->x + bar->w / 2)), bar->w / 2) << t;
+  }
+  // The marker's middle runs over the gauge's painted height: the gauge's own foot and top
+  // bound it, and each quarter of the tension is a quarter of the way.
+  const float quarter = (at[4] - at[0]) / 4;
+  EXPECT_GT(quarter, bar->h / 5) << "the marker hardly moves";
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], quarter, 2) << i;
+  EXPECT_NEAR(at[2], bar->y + bar->h / 2, 3) << "50 in the middle";
+  EXPECT_GE(at[0], bar->y - 2);
+  EXPECT_LE(at[4], bar->y + bar->h + 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -57,16 +58,28 @@ struct GameOptions {
   std::string dataDir;  // empty: the platform's own
   qe::PlatformKind platform = qe::PlatformKind::Desktop;
   int width = 1280, height = 720;
-  bool agreed = true;  // the agreement accepted, as every test past the title wants
+  bool agreed = true;     // the agreement accepted, as every test past the title wants
+  bool rendered = false;  // an off-screen frame to draw into, for tests of what is drawn
 
   explicit GameOptions(uint64_t s) : seed(s) {}
   GameOptions& Saves(std::string dir) { return dataDir = std::move(dir), *this; }
   GameOptions& On(qe::PlatformKind k) { return platform = k, *this; }
   GameOptions& Size(int w, int h) { return width = w, height = h, *this; }
   GameOptions& NotAgreed() { return agreed = false, *this; }
+  GameOptions& Rendered() { return rendered = true, *this; }
 };
 
 struct BuiltGame {
+  // Where an interface element shows on the frame drawn now, in window pixels (origin
+  // bottom-left): the pixels that change without it. Needs GameOptions::Rendered().
+  std::optional<qe::Rect> Drawn(const qe::ObjectRef& element) {
+    std::string error;
+    if (!element) return std::nullopt;
+    auto r = engine->DrawnBounds(*element, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    return r;
+  }
+
   std::unique_ptr<qe::Engine> engine;
   game::PlayerController* hub = nullptr;
 
@@ -82,6 +95,9 @@ struct BuiltGame {
     if (!o.dataDir.empty()) c.dataDir = o.dataDir + "/";
     engine = std::make_unique<qe::Engine>(c);
     std::string error;
+    if (o.rendered) {
+      EXPECT_TRUE(engine->Open(&error)) << error;
+    }
     EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
     hub = game::FindHubComponent(*engine);
     if (hub && o.agreed) hub->agreedToPrivacyPolicyAndTermsOfService = true;

@@ -524,6 +524,17 @@ bool Console::RunLine(const std::string& raw, int n) {
     } else if (cmd == "screenshot") {
       if (!argc(1)) return Error(n, "usage: screenshot FILE");
       if (!engine_.SaveScreenshot(Unquote(w[1]), &err)) return Error(n, err);
+    } else if (cmd == "drawn") {
+      if (!argc(1)) return Error(n, "usage: drawn NAME");
+      ObjectRef r = ResolveObject(engine_, w[1], err);
+      if (!r) return Error(n, err);
+      auto bounds = engine_.DrawnBounds(*r, &err);
+      if (!err.empty()) return Error(n, err);
+      out_ << (bounds
+                   ? Json::array({Num(bounds->x), Num(bounds->y), Num(bounds->w), Num(bounds->h)})
+                   : Json(nullptr))
+                  .dump()
+           << "\n";
     } else if (cmd == "expect") {
       if (!argc(3)) return Error(n, "usage: expect FIELD OP VALUE");
       static const std::set<std::string> ops = {"==", "!=", "<", "<=", ">", ">="};

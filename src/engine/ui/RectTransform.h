@@ -38,8 +38,35 @@ class RectTransform : public ComponentOf<RectTransform> {
   Canvas* canvas() const;
   float scaleFactor() const;
 
-  // The layout rule on its own.
+  // Screen pixels per unit of this element's own measure: the canvas's scale times the
+  // transform scale of this element and every rectangle above it (its size, never negative).
+  Vec2 drawScale() const;
+  // The turn of the drawn picture, degrees counter-clockwise, and whether it is mirrored.
+  float drawRotation() const;
+  bool flippedX() const;
+  bool flippedY() const;
+
+  // The layout rule on its own, before the transform.
   Rect LayoutIn(Rect parent) const;
+
+ private:
+  // Local measure to canvas units: p -> p * scale + offset.
+  struct Placement {
+    Vec2 scale{1, 1};
+    Vec2 offset{0, 0};
+    Vec2 Apply(Vec2 p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
+    Rect Apply(Rect r) const;
+    // This placement after another: inner first.
+    Placement Then(Placement inner) const;
+  };
+  // This element's own transform, for a layout rectangle in its parent's measure.
+  Placement Own(Rect local) const;
+  // The rectangle in its parent's own measure, and how that measure reaches the canvas.
+  struct Layout {
+    Rect local;
+    Placement toCanvas;
+  };
+  Layout Lay() const;
 };
 
 }  // namespace qe

@@ -44,6 +44,22 @@ void UIImage::Draw(SDL_Renderer* r, int screenHeight, float alpha) const {
   SDL_SetTextureColorMod(tex, c.R8(), c.G8(), c.B8());
   SDL_SetTextureAlphaMod(tex, c.A8());
   const SDL_Rect& src = sp->rect;
+  // A turned or mirrored element turns about its pivot; the plain copy stays the fast path.
+  const float turn = rt->drawRotation();
+  const int flip =
+      (rt->flippedX() ? SDL_FLIP_HORIZONTAL : 0) | (rt->flippedY() ? SDL_FLIP_VERTICAL : 0);
+  const Rect laid = rect;
+  auto copy = [&](const SDL_Rect* from, const SDL_Rect* to) {
+    if (turn == 0 && flip == 0) {
+      SDL_RenderCopy(r, tex, from, to);
+      return;
+    }
+    const float px = laid.x + laid.w * rt->pivot.x;
+    const float py = static_cast<float>(screenHeight) - (laid.y + laid.h * rt->pivot.y);
+    SDL_Point centre{static_cast<int>(std::lround(px)) - to->x,
+                     static_cast<int>(std::lround(py)) - to->y};
+    SDL_RenderCopyEx(r, tex, from, to, -turn, &centre, static_cast<SDL_RendererFlip>(flip));
+  };
 
   if (pixelPerfect && !border.any()) {
     // The largest whole factor that fits, allowing a few percent over: a picture on a screen a
@@ -55,7 +71,7 @@ void UIImage::Draw(SDL_Renderer* r, int screenHeight, float alpha) const {
     float x = std::floor(rect.x + (rect.w - w) / 2), y = std::floor(rect.y + (rect.h - h) / 2);
     SDL_Rect d{static_cast<int>(x), screenHeight - static_cast<int>(y) - static_cast<int>(h),
                static_cast<int>(w), static_cast<int>(h)};
-    SDL_RenderCopy(r, tex, &src, &d);
+    copy(&src, &d);
     return;
   }
   if (preserveAspect && !border.any()) {
@@ -69,20 +85,20 @@ void UIImage::Draw(SDL_Renderer* r, int screenHeight, float alpha) const {
   }
   SDL_Rect d = UISystem::ToSdlRect(rect, screenHeight);
   if (!border.any()) {
-    SDL_RenderCopy(r, tex, &src, &d);
+    copy(&src, &d);
     return;
   }
 
   // Nine slices: corners keep their size (scaled with the canvas), edges stretch one way,
   // the middle both ways.
-  float scale = rt->scaleFactor();
-  auto px = [&](int v, int limit) {
-    return std::clamp(static_cast<int>(std::lround(v * scale)), 0, limit);
+  const Vec2 scale = rt->drawScale();
+  auto px = [&](int v, float k, int limit) {
+    return std::clamp(static_cast<int>(std::lround(v * k)), 0, limit);
   };
   int sl = std::clamp(border.left, 0, src.w), sr = std::clamp(border.right, 0, src.w - sl);
   int st = std::clamp(border.top, 0, src.h), sb = std::clamp(border.bottom, 0, src.h - st);
-  int dl = px(sl, d.w / 2), dr = px(sr, d.w - dl);
-  int dt = px(st, d.h / 2), db = px(sb, d.h - dt);
+  int dl = px(sl, scale.x, d.w / 2), dr = px(sr, scale.x, d.w - dl);
+  int dt = px(st, scale.y, d.h / 2), db = px(sb, scale.y, d.h - dt);
   int sx[4] = {src.x, src.x + sl, src.x + src.w - sr, src.x + src.w};
   int sy[4] = {src.y, src.y + st, src.y + src.h - sb, src.y + src.h};
   int dx[4] = {d.x, d.x + dl, d.x + d.w - dr, d.x + d.w};
@@ -91,7 +107,7 @@ void UIImage::Draw(SDL_Renderer* r, int screenHeight, float alpha) const {
     for (int i = 0; i < 3; ++i) {
       SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
       SDL_Rect t{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      if (s.w > 0 && s.h > 0 && t.w > 0 && t.h > 0) SDL_RenderCopy(r, tex, &s, &t);
+      if (s.w > 0 && s.h > 0 && t.w > 0 && t.h > 0) copy(&s, &t);
     }
 }
 

@@ -267,6 +267,7 @@ void UISystem::Label(Rect screenRect, std::string text, Color color, int pixelSc
 
 void UISystem::DrawNode(SDL_Renderer* r, int height, GameObject& g, float alpha) {
   if (!g.activeSelf() || g.pendingDestroy()) return;
+  if (leftOut_ && g.ref() == leftOut_) return;
   if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled())
     alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
   if (alpha <= 0) return;

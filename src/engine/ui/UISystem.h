@@ -37,6 +37,9 @@ class UISystem {
   // Start of frame: hit-tests the pointer and touches, sends enter/exit/down/up/click.
   void ProcessPointer();
   void Draw(SDL_Renderer* target, int width, int height);
+  // Draws frames without this element and what is under it, until called with null: how a
+  // check finds the pixels an element puts on screen.
+  void LeaveOut(ObjectRef element) { leftOut_ = element; }
   // Clicks the active button whose object has this name, as a pointer press and release
   // on it would. False when there is no such active, interactable button.
   bool ClickButton(const std::string& objectName);
@@ -91,6 +94,7 @@ class UISystem {
   std::vector<Pointer> pointers_;
   std::vector<LabelItem> labels_;
   int eventPointer_ = kMousePointer;
+  ObjectRef leftOut_;
   bool fontReported_ = false;
 };
 

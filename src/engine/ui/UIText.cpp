@@ -11,7 +11,8 @@ namespace qe {
 
 int UIText::PixelScale() const {
   auto* rt = gameObject().GetComponent<RectTransform>();
-  float px = fontSize * (rt ? rt->scaleFactor() : 1.0f);
+  // Text grows with its element's transform scale as a picture would.
+  float px = fontSize * (rt ? rt->drawScale().y : 1.0f);
   return std::max(1, static_cast<int>(std::lround(px / Font::kPixelSize)));
 }
 
