@@ -244,8 +244,10 @@ std::optional<Rect> Engine::DrawnBounds(const GameObject& element, std::string* 
   int w = 0, h = 0;
   if (!ReadFrame(&with, &w, &h, error)) return std::nullopt;
   ui_->LeaveOut(element.ref());
+  renderer_->LeaveOut(element.ref());
   const bool ok = ReadFrame(&without, &w, &h, error);
   ui_->LeaveOut({});
+  renderer_->LeaveOut({});
   if (!ok) return std::nullopt;
   if (error) error->clear();
   int x0 = w, y0 = h, x1 = -1, y1 = -1;

@@ -68,7 +68,8 @@ class Engine {
   bool SaveScreenshot(const std::string& path, std::string* error);
   // The current frame as the player sees it: window pixels, RGBA bytes, top row first.
   bool ReadFrame(std::vector<uint8_t>* rgba, int* width, int* height, std::string* error);
-  // Where an interface element, with everything under it, shows on the current frame: the
+  // Where an object (an interface element, or a world object's sprites and lines), with
+  // everything under it, shows on the current frame: the
   // bounds of the window pixels that change when it is left out (origin bottom-left, y up),
   // or nothing when it shows nowhere. What the player sees, not what the layout says.
   std::optional<Rect> DrawnBounds(const GameObject& element, std::string* error);

@@ -29,7 +29,9 @@ bool Requested(qe::Engine& e, const std::string& name) {
 
 // Forest Pond with the angler on the south shore: water starts about 0.4 north of it.
 struct Shore : gametest::BuiltGame {
-  explicit Shore(qe::Vec2 at = {3.0f, 1.4f}, const char* level = "Forest Pond") : BuiltGame(3) {
+  explicit Shore(qe::Vec2 at = {3.0f, 1.4f}, const char* level = "Forest Pond",
+                 const gametest::GameOptions& o = gametest::GameOptions(3))
+      : BuiltGame(o) {
     hub->completedTutorial = true;
     hub->exp = 1000;
     hub->clickDelay = 100;
@@ -95,6 +97,33 @@ TEST(FishingCast, TheAimFoldsIntoTheConeOfTheFacing) {
   s.hub->cameraReference = {};  // the pointer then stands on the angler
   s.hub->SetCastingAngle(false, 0);
   EXPECT_FALSE(std::isnan(s.hub->finalCastingAngle));
+}
+
+// The aim arrow and the cone it is held in are drawn pointing where the aim points.
+TEST(FishingCast, TheAimArrowAndItsConeAreDrawnWhereTheyPoint) {
+  Shore s({3.0f, 1.4f}, "Forest Pond", gametest::GameOptions(3).Rendered());
+  s.TapSpace();
+  ASSERT_EQ(s.hub->fishingState, fs::WaitingToCast1);
+  auto* cam = s.engine->scene().FindActive("Main Camera")->GetComponent<qe::Camera>();
+  const qe::Vec3 o = cam->WorldToScreenPoint(s.hub->transform().position() + qe::Vec3{0, 0.03f, 0});
+  // How far from `want` the drawn picture lies as seen from the aim's origin, in degrees.
+  auto off = [&](const qe::ObjectRef& r, float want) {
+    auto d = s.Drawn(r);
+    EXPECT_TRUE(d);
+    if (!d) return 180.0f;
+    const float a = std::atan2(d->y + d->h / 2 - o.y, d->x + d->w / 2 - o.x) * 180 / 3.14159265f;
+    return std::abs(std::remainder(a - want, 360.0f));
+  };
+  for (float angle : {45.0f, 90.0f, 135.0f}) {
+    s.hub->SetCastingAngle(true, angle);
+    s.Steps(1);
+    EXPECT_LT(off(s.hub->castingAngleReference, angle), 12) << "arrow at " << angle;
+  }
+  for (float angle : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    s.hub->SetCastingBoundsAngle(angle);
+    s.Steps(1);
+    EXPECT_LT(off(s.hub->castingAngleBoundsReference, angle), 12) << "cone at " << angle;
+  }
 }
 
 TEST(FishingCast, StrokesAlternateBackFirstAndPowerGrowsWithTheRod) {

@@ -33,8 +33,11 @@ fs::path FreshDir(const std::string& name) {
 
 // The whole game with its save in dir, started as a player starts it.
 struct Game : gametest::BuiltGame {
-  explicit Game(const fs::path& dir, qe::PlatformKind kind = qe::PlatformKind::Desktop)
-      : BuiltGame(gametest::GameOptions(9).Saves(dir.string()).On(kind).NotAgreed()) {
+  explicit Game(const fs::path& dir, qe::PlatformKind kind = qe::PlatformKind::Desktop,
+                bool rendered = false)
+      : BuiltGame(rendered
+                      ? gametest::GameOptions(9).Saves(dir.string()).On(kind).NotAgreed().Rendered()
+                      : gametest::GameOptions(9).Saves(dir.string()).On(kind).NotAgreed()) {
     engine->StepOnce();  // start-up
   }
   void Steps(int n) {
@@ -173,6 +176,27 @@ TEST(Title, BirdsBeatTheirWingsAndComeBackFromFarLeft) {
     if (afterReset[i]) continue;
     EXPECT_EQ(frames[i], frames[i - 1] % 8 + 1) << i;
     EXPECT_EQ(held[i], 10) << i;
+  }
+}
+
+// The fliers are drawn where they fly: two units a step to the right on the screen.
+TEST(Title, TheFliersAreDrawnWhereTheyFly) {
+  Game g(FreshDir("drawn-fliers"), qe::PlatformKind::Desktop, true);
+  PlayerController& h = *g.hub;
+  h.AcceptPrivacyPolicyAndTermsOfService();
+  h.ChangeGUIState(gs::TitleScreen);
+  g.Steps(400);  // the clouds open and the flock is well on screen
+  const float unit = h.referenceToTitleButtons->GetComponent<qe::RectTransform>()->scaleFactor();
+  for (const qe::ObjectRef& flier : {h.titleBird1Reference, h.titleBird3Reference}) {
+    const auto before = g.Drawn(flier);
+    const float from = Game::At(flier).x;
+    g.Steps(20);
+    const auto after = g.Drawn(flier);
+    ASSERT_TRUE(before && after) << "on screen";
+    const float moved = Game::At(flier).x - from;
+    ASSERT_GT(moved, 0) << "still flying";
+    // Wing beats change the picture's width, so the middles are compared.
+    EXPECT_NEAR((after->x + after->w / 2) - (before->x + before->w / 2), moved * unit, 6);
   }
 }
 

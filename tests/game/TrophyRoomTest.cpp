@@ -33,8 +33,9 @@ std::string SaveFolder(const std::string& save) {
 
 // The whole game started with `save` as its save.
 struct Room : gametest::BuiltGame {
-  explicit Room(const std::string& save = "")
-      : BuiltGame(gametest::GameOptions(5).Saves(SaveFolder(save))) {}
+  explicit Room(const std::string& save = "", bool rendered = false)
+      : BuiltGame(rendered ? gametest::GameOptions(5).Saves(SaveFolder(save)).Rendered()
+                           : gametest::GameOptions(5).Saves(SaveFolder(save))) {}
 
   void Enter() {
     hub->ChangeGUIState(gs::TrophyRoomScreen);
@@ -222,6 +223,27 @@ TEST(TrophyRoom, ClickingACardEnlargesItAndEscapeClosesItFirst) {
   r.hub->clickedOnPolaroid(2);
   r.Enter();
   EXPECT_FALSE(big->activeSelf());
+}
+
+// The enlarged card shows the wall card's fish drawn larger, in the same place on the card.
+TEST(TrophyRoom, TheEnlargedCardDrawsTheFishLargerWhereItSitsOnTheCard) {
+  Room r("trophy_wall.json", true);
+  r.Enter();
+  qe::GameObject* card = r.Card(0);
+  const auto wallCard = r.Drawn(card->ref()), wallFish = r.Drawn(Part(card, 2)->ref());
+  ASSERT_TRUE(wallCard && wallFish);
+  r.hub->clickedOnPolaroid(0);
+  r.engine->StepOnce();
+  qe::GameObject* big = r.Big();
+  const auto bigCard = r.Drawn(Part(big, 0)->ref()), bigFish = r.Drawn(Part(big, 2)->ref());
+  ASSERT_TRUE(bigCard && bigFish);
+  const float k = bigCard->w / wallCard->w;
+  EXPECT_GT(k, 1.5f) << "enlarged";
+  EXPECT_NEAR(bigFish->w / wallFish->w, k, 0.15f * k);
+  // Its middle sits as far into the card, in the card's measure.
+  const float wallAt = (wallFish->x + wallFish->w / 2 - wallCard->x) / wallCard->w;
+  const float bigAt = (bigFish->x + bigFish->w / 2 - bigCard->x) / bigCard->w;
+  EXPECT_NEAR(bigAt, wallAt, 0.05f);
 }
 
 TEST(TrophyRoom, AResetShowsTheEmptyPhotosAgain) {

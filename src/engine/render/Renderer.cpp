@@ -98,6 +98,16 @@ bool Renderer::EnsureTarget(SDL_Renderer* r, int w, int h) {
   return true;
 }
 
+namespace {
+
+bool IsUnder(const GameObject& g, const ObjectRef& root) {
+  for (const GameObject* p = &g; p; p = p->parent().get())
+    if (p->ref() == root) return true;
+  return false;
+}
+
+}  // namespace
+
 void Renderer::DrawWorld(SDL_Renderer* r, int width, int height) {
   if (!r) return;
   if (targetOwner_ && targetOwner_ != r) {
@@ -111,6 +121,7 @@ void Renderer::DrawWorld(SDL_Renderer* r, int width, int height) {
   for (const Ref<Component>& ref : *engine_.scene().ActiveComponents()) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
+    if (leftOut_ && IsUnder(c->gameObject(), leftOut_)) continue;
     if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
       if (s->sprite && s->sprite->valid()) items.push_back({s->sortingLayer, s->sortingOrder, s});
     } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {

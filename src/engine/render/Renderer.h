@@ -31,6 +31,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void DrawWorld(SDL_Renderer* target, int width, int height);
+  // Draws the world without this object and what is under it, until called with null: how a
+  // check finds the pixels an object puts on screen.
+  void LeaveOut(ObjectRef object) { leftOut_ = object; }
 
   SpriteLibrary& sprites() { return sprites_; }
   // The first active, enabled camera, or null.
@@ -73,6 +76,7 @@ class Renderer {
   SDL_Renderer* targetOwner_ = nullptr;
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;
+  ObjectRef leftOut_;
 };
 
 }  // namespace qe
