@@ -210,6 +210,29 @@ screenshot {d}/splash.png
 step 240
 screenshot {d}/wait.png
 """),
+    # The same cast with a fish set on it and played part of the way in (a fish that does not
+    # pull, held at the middle of the gauge): the rod held up by a press high on the screen.
+    "fight": ("1280x720", "desktop", START + """call SwitchToLevel "Forest Pond"
+step 5
+""" + SUNNY + """move Player 3.0 1.4
+step 30
+""" + SHORE_CAST + """step 150
+move LiveFish#0 3.0 2.0
+call LiveFish#0.ChangeAIState 70
+set SwipedUpFishCanHookCounter 0
+step 1
+set LiveFish#0.fishDifficultyMutliplier 0
+set LiveFish#0.maxFatigue 100000
+set fishFatigue 30000
+set tension 50
+step 300
+mouse down 900 650
+step 2
+set tension 50
+step 1
+screenshot {d}/fight.png
+mouse up 900 650
+"""),
     "rain": ("1280x720", "desktop", START + """call SwitchToLevel "Beaver Pond"
 step 5
 set weatherState 2
@@ -289,6 +312,7 @@ def main():
     icons = read_pxl("art/ui/icons.pxl")
     fishing = read_pxl("art/ui/fishing.pxl")
     joystick = read_pxl("art/ui/joystick.pxl")
+    tutorial = read_pxl("art/ui/tutorial.pxl")
     with tempfile.TemporaryDirectory() as tmp:
         shots = play(binary, tmp)
     S = 6  # screen pixels per world pixel at 720 lines
@@ -310,6 +334,21 @@ def main():
         step = max(1, len(bar) // 64)
         paste(p, [row for row in bar[::step]], 6, 8)
         paste(p, fishing["tension_slider"], 2, 8 + 64 // 2 - len(fishing["tension_slider"]) // 2)
+
+    def rod_position(p):
+        """Where a press lands picks the rod: the picture stands for the screen, its top and
+        bottom quarters marked off, each with its band of the game's rod strip; the finger
+        holds the top one, so the rod is up and that band is lit."""
+        for y in (H // 4, H - H // 4):
+            for x in range(28, 110):
+                if x % 6 < 3:
+                    p[y][x] = PAPER if x % 6 else OUTLINE
+        for kind, y in (("up", 2), ("level", 32), ("down", 62)):
+            paste(p, fishing["band_mini_" + kind + ("_lit" if kind == "up" else "")], 113, y)
+        paste(p, tutorial["finger_tap_1"], 84, 0)
+        # holding raises the tension, letting go lowers it
+        paste(p, tutorial["tension_arrow_up"], 6, 0)
+        paste(p, tutorial["tension_arrow_down"], 6, H - 16)
 
     pages = {
         3: with_(world("wait", 600, 420), icon("fish", 92, 44, 2)),
@@ -339,7 +378,7 @@ def main():
         58: with_(world("alpine"), icon("lock", 8, 8, 2), icon("star", 44, 8, 2)),
         60: with_(world("wait", 600, 450), icon("fish", 96, 8, 2)),
         61: with_(world("wait", 600, 450), arr(104, 70, 20, "up")),
-        62: with_(world("wait", 600, 450), tension),
+        62: with_(world("fight", 628, 448), tension, rod_position),
     }
     slides = [
         with_(world("shore"), icon("fish", 96, 8, 2)),
@@ -347,10 +386,10 @@ def main():
         world("shore", 640, 330),
         world("aim", 530, 330),
         with_(world("stroke", 530, 330), arr(100, 58, 12, "up"), arr(110, 30, 12, "down")),
-        world("flying", 530, 330),
         world("wait", 600, 450),
         with_(world("wait", 600, 450), arr(104, 70, 20, "up")),
-        with_(world("wait", 600, 450), tension),
+        with_(world("fight", 628, 448), tension, rod_position),
+        with_(world("wait", 600, 420), icon("fish", 92, 44, 2)),
         with_(world("shore"), icon("star", 8, 8, 2), icon("coin", 44, 8, 2)),
         with_(world("pine"), icon("map", 8, 8, 2), icon("bag", 44, 8, 2)),
     ]

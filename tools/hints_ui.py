@@ -54,7 +54,7 @@ CAPTIONS = {
     58: "锁着的地图要更多经验才能打开。多放生几条鱼，新的池塘、小溪和峡谷就开放了。",
     60: "鱼咬钩以后怎么办？选一个主题。",
     61: "钩鱼：鱼游到蝇饵旁边时，马上向上划一下（或向上拖动鼠标）。太慢鱼就跑了！",
-    62: "遛鱼：按住拉紧，松开放松。让张力条的标记留在中间的绿色区域，鱼才会累。太紧线会断，太松鱼会跑。",
+    62: "遛鱼：按住拉紧，松开放松，让标记留在中间绿区。按屏幕上方竿高拉得最紧，下方竿低拉得最松，大鱼会把线拉松。",
 }
 
 # Layout object, its image, the pages it shows, and how it is arranged.
@@ -76,7 +76,7 @@ SLIDES = [
     "按住并前后拖动来甩竿，向前甩时松手，鱼线就飞出去了。",
     "蝇饵落在水面上。别着急，等鱼游过来。",
     "鱼咬钩了！马上向上划一下，把鱼钩住。",
-    "按住拉紧，松开放松，让张力条的标记留在中间的绿色区域，鱼会慢慢累下来。",
+    "按住拉紧，松开放松，让张力标记留在中间的绿色区域。按屏幕上方竿高拉得紧，下方竿低拉得松。",
     "鱼累了就收进网里。放生得到经验，保留得到金币。",
     "经验能解锁新地图，金币可以在商店买蝇饵和装备。",
     "打开工具箱里的世界地图，去新的地方钓鱼吧！祝你好运！",
@@ -212,7 +212,8 @@ def picture_layout(name, image_name, pages, arrangement, own_back):
     sprite = "art/ui/hints.pxl#hint_%d" % (first if first in CAPTIONS else 3)
     if arrangement == "top":
         kids = picture(image_name, sprite, (0, 74))
-        kids += captions(pages, (0, -104), (620, 76), "center")
+        # three lines of text between the picture's frame and the buttons
+        kids += captions(pages, (0, -106), (620, 100), "center")
     else:
         side = -1 if arrangement == "left" else 1
         kids = picture(image_name, sprite, (136 * side, 40))

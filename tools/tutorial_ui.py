@@ -172,9 +172,14 @@ def overlays():
             gesture("Aim Cast Confirm Pointer", "pointer_down", rect(br, (0.5, 0), (-195, 286), (40, 40))),
         ], "Beside the angler over the dotted aiming line, and over the button that confirms it."),
         overlay("Swipe To Cast Overlay", [
-            obj("Swipe To Cast Gesture", [rect(mid, mid, (-190, 0), (120, 120)), image(SHEET + "swipe_0")]),
-            label("Swipe To Cast Label", "来回摆动蓄力，朝水面松开", rect(mid, mid, (-190, 80), (340, 32))),
-        ], "The casting stroke, animated by the duck."),
+            # The duck picks the track of the angler's facing and slides the hand along it.
+            obj("Swipe To Cast Demo", [rect(mid, mid, (-190, 0), (200, 200))], [
+                obj("Swipe To Cast Track", [rect(mid, mid, (0, 0), (160, 160)),
+                                            image(SHEET + "swipe_track_left")]),
+                obj("Swipe To Cast Gesture", [rect(mid, mid, (0, 0), (100, 100)), image(SHEET + "swipe_0")]),
+            ]),
+            label("Swipe To Cast Label", "来回摆动蓄力，朝水面松开", rect(mid, mid, (-190, 104), (340, 32))),
+        ], "The casting stroke along the way the angler faces, animated by the duck."),
         overlay("Swipe Up Overlay", [
             gesture("Swipe Up Finger Touch", "up", rect(mid, mid, (-190, 0), (80, 120))),
             gesture("Swipe Up Mouse Mouse", "mouse_up", rect(mid, mid, (-190, 0), (80, 120))),

@@ -1239,6 +1239,22 @@ def band_tile(kind, lit):
     return g
 
 
+def band_mini(kind, lit):
+    """The rod-position band at a small size, 12 x 16, for the hint book's picture of the
+    fight: one chevron (or the level bar) in the band's colours."""
+    fill, light, shade, mark = ("F", "e", "f", "o") if lit else ("k", "K", "m", "a")
+    g = rounded_box(12, 16, fill, light, shade, radius=2)
+    if kind == "level":
+        g.rect(3, 7, 8, 8, mark)
+        return g
+    for k in range(4):
+        for t in (0, 1):
+            y = 5 + k + t if kind == "up" else 10 - k - t
+            g.set(5 - k, y, mark)
+            g.set(6 + k, y, mark)
+    return g
+
+
 # The gauge's bands, in tension 0..100 from the bottom: red breaks the line or lets the fish
 # go, amber is a warning, green tires the fish, and the bright middle tires it fastest.
 TENSION_BANDS = [(0, 15, "red"), (15, 40, "amber"), (40, 48, "green"), (48, 52, "safe"),
@@ -1472,6 +1488,10 @@ def fishing_frames():
     frames.append(("aim_arrow", aim_arrow().rows(), (6, 0)))
     cone, pivot = aim_cone()
     frames.append(("aim_cone", cone.rows(), pivot))
+    for lit in (False, True):
+        for kind in ("down", "level", "up"):
+            frames.append((f"band_mini_{kind}" + ("_lit" if lit else ""),
+                           band_mini(kind, lit).rows(), None))
     return frames
 
 

@@ -5,6 +5,7 @@
 
 #include "GameTestSupport.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -175,9 +176,14 @@ struct Newcomer : gametest::BuiltGame {
       Step();
     }
   }
+  std::vector<std::string> spoken;  // every whole text the speech panel showed in the fight
   void Fight() {
     bool held = false;
     for (int i = 0; i < 6000 && hub->tutorialState == ts::StartTutorial7; ++i) {
+      const std::string said = Shown(hub->referenceToTutorial_DuckPhrases)
+                                   ? Text(hub->referenceToTutorial_DuckPhrasesText)
+                                   : std::string();
+      if (!said.empty() && (spoken.empty() || spoken.back() != said)) spoken.push_back(said);
       const bool hold = hub->tension < 45;
       if (hold != held) {
         qe::Vec2 p{900, 300};
@@ -237,6 +243,19 @@ TEST_P(TutorialRoute, ANewPlayerIsLedFromTheFirstStepToTheMapScreen) {
   EXPECT_EQ(Shown(hub.referenceToTensionZonesPC), !touch);
   EXPECT_FALSE(Shown(hub.referenceQuitTutorialButton));
   n.Fight();
+  // From the first step of the fight the duck says how it works: the tension first, then
+  // where to press for the rod's position.
+  TutorialDuckAI& duck = *n.Duck();
+  const std::string& tension = touch ? duck.dialogTextFight1 : duck.pcdialogTextFight1;
+  const std::string& rod = touch ? duck.dialogTextFight2 : duck.pcdialogTextFight2;
+  ASSERT_FALSE(n.spoken.empty()) << "the speech panel shows during the fight";
+  auto said = [&](const std::string& t) {
+    return std::find(n.spoken.begin(), n.spoken.end(), t) != n.spoken.end();
+  };
+  EXPECT_TRUE(said(tension));
+  EXPECT_TRUE(said(rod));
+  EXPECT_LT(std::find(n.spoken.begin(), n.spoken.end(), tension),
+            std::find(n.spoken.begin(), n.spoken.end(), rod));
   ASSERT_TRUE(n.StepUntil([&] { return hub.tutorialState == ts::Nothing; }, 1500));
   EXPECT_EQ(hub.guiState, gs::SelectMapScreen) << "the tutorial hands over to the map screen";
   EXPECT_EQ(hub.fishingState, fs::Nothing);
@@ -407,6 +426,66 @@ TEST(Tutorial, TheDuckTypesCharactersAndATapShowsTheWholeText) {
   n.Step(30);
   EXPECT_EQ(hub.fishingState, fs::Nothing);
   EXPECT_NE(Text(hub.referenceToTutorial_DuckPhrasesText).find("标记X"), std::string::npos);
+}
+
+// The casting stroke is shown along the way the angler faces: the hand slides to and fro
+// along x facing left or right, along y facing up or down, back strokes away from the facing
+// and forward ones toward it, over the track of that facing.
+TEST(Tutorial, TheSwipeDemonstrationRunsAlongTheFacing) {
+  Newcomer n(qe::PlatformKind::Phone);
+  game::PlayerController& hub = *n.hub;
+  n.StartANewGame();
+  ASSERT_TRUE(n.StepUntil([&] { return hub.tutorialState == ts::StartTutorial2; }, 600));
+  TutorialDuckAI& duck = *n.Duck();
+  auto drawn = [&](const char* name) {
+    n.out.str("");
+    n.Run(std::string("find \"") + name + "\"");
+    return nlohmann::json::parse(n.out.str());
+  };
+  struct Case {
+    int facing;
+    const char* track;
+    qe::Vec2 forward;  // on the screen
+  };
+  const Case cases[] = {{game::facingDirections::Up, "swipe_track_up", {0, 1}},
+                        {game::facingDirections::Down, "swipe_track_down", {0, -1}},
+                        {game::facingDirections::Left, "swipe_track_left", {-1, 0}},
+                        {game::facingDirections::Right, "swipe_track_right", {1, 0}}};
+  for (const Case& c : cases) {
+    hub.ChangeTutorialState(ts::StartTutorial4);
+    hub.fishingState = fs::WaitingToActuallyCast;
+    hub.facingDirection = c.facing;
+    n.Step();  // the duck moves on to the stroke and restarts its demonstration
+    ASSERT_EQ(hub.tutorialState, ts::StartTutorial5);
+    // The centre of the hand's drawn rect at each of the five frames.
+    std::vector<qe::Vec2> at(5);
+    std::vector<bool> seen(5, false);
+    for (int i = 0; i < 26 * 4 + 60; ++i) {
+      hub.facingDirection = c.facing;
+      const nlohmann::json hand = drawn("Swipe To Cast Gesture");
+      ASSERT_TRUE(hand["activeInHierarchy"].get<bool>());
+      const int frame = duck.swipingAnimationFrame;
+      const auto& r = hand["rect"];
+      at[frame] = {r[0].get<float>() + r[2].get<float>() / 2,
+                   r[1].get<float>() + r[3].get<float>() / 2};
+      seen[frame] = true;
+      n.Step();
+    }
+    for (int f = 0; f < 5; ++f) ASSERT_TRUE(seen[f]) << c.facing << " frame " << f;
+    auto along = [&](qe::Vec2 p) {
+      return (p.x - at[0].x) * c.forward.x + (p.y - at[0].y) * c.forward.y;
+    };
+    auto across = [&](qe::Vec2 p) {
+      return (p.x - at[0].x) * c.forward.y - (p.y - at[0].y) * c.forward.x;
+    };
+    for (int f = 0; f < 5; ++f) EXPECT_NEAR(across(at[f]), 0, 0.01f) << c.facing << " frame " << f;
+    EXPECT_LT(along(at[1]), -20) << c.facing << ": the back stroke runs away from the facing";
+    EXPECT_GT(along(at[2]), 20) << c.facing << ": the forward stroke runs toward it";
+    EXPECT_LT(along(at[3]), -20) << c.facing;
+    EXPECT_GT(along(at[4]), along(at[2])) << c.facing << ": let go ahead of the stroke";
+    const std::string track = drawn("Swipe To Cast Track")["sprite"].get<std::string>();
+    EXPECT_NE(track.find(c.track), std::string::npos) << track;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSetUps, TutorialRoute,

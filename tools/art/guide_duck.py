@@ -480,61 +480,50 @@ def motion_lines(g, pts):
     blit(g, m, 0, 0)
 
 
-def small_fly(g, x, y):
-    """The fly shooting away: a red body, pale wings and a gold hackle."""
-    f = Grid(g.w, g.h)
-    f.stamp(['.CC..',
-             'CCxC.',
-             '.fRr.',
-             '..rr.',
-             '...r.'], x, y)
-    f.outline('o')
-    blit(g, f, 0, 0)
+# The casting stroke's demonstration is in two pieces, so it can run along whichever way the
+# angler faces: a track for each facing, and the hand (or mouse) that the duck slides to and
+# fro along it. The hand's press point is the centre of its picture.
+SWIPE_HAND = 40
+SWIPE_TRACK = (64, 16)
 
 
-def arc_points(x0, y0, y1, bow):
-    pts = []
-    n = abs(y1 - y0)
-    for k in range(n + 1):
-        t = k / n
-        y = y0 + (y1 - y0) * t
-        x = x0 - bow * math.sin(math.pi * t)
-        pts.append((x, y))
-    return pts
-
-
-# Along the swipe's arc: rest, back (down), forward (up), back, and the release.
-SWIPE_TIPS = [(21, 17), (23, 27), (22, 8), (23, 25)]
-SWIPE_ARC = arc_points(23, 29, 8, 3)
-
-
-def swipe_arc(g):
-    dots(g, SWIPE_ARC, every=4)
-    arrow_head(g, 23, 2, 0, -1, wide=1)
-    arrow_head(g, 23, 34, 0, 1, wide=1)
-
-
-def swipe_frame(k, with_mouse):
-    g = Grid(48, 48)
-    swipe_arc(g)
-    if k < 4:
-        tip = SWIPE_TIPS[k]
-        if with_mouse:
-            blit(g, mouse(14, 19, True), tip[0] - 6, tip[1] - 4)
-        else:
-            press_dot(g, tip[0], tip[1])
-            put_hand(g, tip)
+def swipe_hand(k, with_mouse):
+    """Frames 0 to 3 hold the screen (rest, back, forward, back); 4 lets go."""
+    g = Grid(SWIPE_HAND, SWIPE_HAND)
+    c = SWIPE_HAND // 2
+    held = k < 4
+    if with_mouse:
+        blit(g, mouse(14, 19, held), c - 7, c - 9)
+        if not held:
+            for x, y in ((c + 9, c - 10), (c + 11, c - 8), (c + 12, c - 11)):
+                g.set(x, y, 'x')
+    elif held:
+        press_dot(g, c, c)
+        put_hand(g, (c, c))
     else:
-        # let go: lifted clear of the line, speed lines behind, the fly off ahead
-        tip = (27, 12)
-        motion_lines(g, [(25, 32, 6), (30, 34, 6), (35, 32, 5)])
-        if with_mouse:
-            blit(g, mouse(14, 19, False), tip[0] - 6, tip[1] - 4)
-        else:
-            put_hand(g, tip, lifted=True)
-        small_fly(g, 33, 1)
-        for x, y in ((31, 8), (29, 10)):
+        # lifted clear of the screen, a little up and aside
+        put_hand(g, (c + 2, c - 3), lifted=True)
+        for x, y in ((c - 4, c - 6), (c - 6, c - 3), (c - 3, c - 9)):
             g.set(x, y, 'x')
+    return g
+
+
+def swipe_track(facing):
+    """The stroke's way for a facing: a dotted line along it, a small pale arrow at the back
+    (away from the water) and a big gold one in front (toward it)."""
+    length, thick = SWIPE_TRACK
+    forward = {'up': (0, -1), 'down': (0, 1), 'left': (-1, 0), 'right': (1, 0)}[facing]
+    horizontal = forward[1] == 0
+    g = Grid(length, thick) if horizontal else Grid(thick, length)
+    mid = thick // 2
+    dx, dy = forward
+    # Horizontal dots are one pixel tall, vertical ones two wide: the heads centre on them.
+    line = (lambda a: (a, mid)) if horizontal else (lambda a: (mid - 1, a))
+    wide = 0 if horizontal else 1
+    dots(g, [line(a) for a in range(9, length - 9)], every=4)
+    front, back = (1, length - 2) if dx + dy < 0 else (length - 2, 1)
+    arrow_head(g, *line(front), dx, dy, size=6, c='F', edge='o', wide=wide)
+    arrow_head(g, *line(back), -dx, -dy, size=3, wide=wide)
     return g
 
 
@@ -906,9 +895,11 @@ def ui_frames():
     for k in range(6):
         frames.append((f'duck_portrait_{k}', portrait(k)))
     for k in range(5):
-        frames.append((f'swipe_{k}', swipe_frame(k, False)))
+        frames.append((f'swipe_{k}', swipe_hand(k, False)))
     for k in range(5):
-        frames.append((f'mouse_swipe_{k}', swipe_frame(k, True)))
+        frames.append((f'mouse_swipe_{k}', swipe_hand(k, True)))
+    for facing in ('up', 'down', 'left', 'right'):
+        frames.append((f'swipe_track_{facing}', swipe_track(facing)))
     for k in range(2):
         frames.append((f'finger_tap_{k}', tap_frame(k, False)))
     for k in range(2):

@@ -77,8 +77,8 @@ void PlayerController::ChangeTutorialState(int changeToTutorialState) {
   } else if (n == ts::StartTutorial6) {
     ShowOverlay(referenceToSwipeUpOverlay, isMobile);
   } else if (n == ts::StartTutorial7) {
+    // The duck's speech panel stays: it explains the fight from the first step of it.
     ShowOverlay(isMobile ? referenceToTensionZones : referenceToTensionZonesPC, isMobile);
-    SetActive(referenceToTutorial_DuckPhrases, false);
     SetActive(referenceToTackleBar, false);
     SetActive(referenceQuitTutorialButton, false);
   } else if (n == ts::StartTutorialWalkOntoWater) {

@@ -161,14 +161,43 @@ void TutorialDuckAI::SwipeAnimationStep() {
     if (swipingAnimationCounter > 50) {
       swipingAnimationCounter = 0;
       swipingAnimationFrame = 0;
-      SetImage(referenceToSwipingAnimationImage, swipingAnimationSprites, 0);
+      ShowSwipeFrame();
     }
   } else if (swipingAnimationCounter > 25) {
     swipingAnimationCounter = 0;
     swipingAnimationFrame += 1;
-    SetImage(referenceToSwipingAnimationImage, swipingAnimationSprites,
-             static_cast<size_t>(swipingAnimationFrame));
+    ShowSwipeFrame();
   }
+}
+
+void TutorialDuckAI::ShowSwipeFrame() {
+  const int frame = std::clamp(swipingAnimationFrame, 0, 4);
+  SetImage(referenceToSwipingAnimationImage, swipingAnimationSprites, static_cast<size_t>(frame));
+  const PlayerController* hub = PlayerControllerReference.get();
+  const int facing = hub ? hub->facingDirection : facingDirections::Left;
+  if (facing < 0 || facing > 3) return;
+  // The frames are rest, back, forward, back and the release, in canvas units along the way
+  // the angler faces: a back stroke runs away from the water, a forward one toward it.
+  constexpr float kAlongFacing[5] = {0, -45, 35, -45, 45};
+  constexpr qe::Vec2 kForward[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+  SetAnchoredPosition(referenceToSwipingAnimationImage, kForward[facing] * kAlongFacing[frame]);
+  SetImage(referenceToSwipingTrackImage, swipingTrackSprites, static_cast<size_t>(facing));
+}
+
+void TutorialDuckAI::TeachTheFight(PlayerController& hub) {
+  const std::string& first = hub.isMobile ? dialogTextFight1 : pcdialogTextFight1;
+  const std::string& second = hub.isMobile ? dialogTextFight2 : pcdialogTextFight2;
+  ShowPanel(hub, true);
+  if (fightText == 0) {
+    Talk(hub, first);
+    if (remarkCounter == 0 && dialogCurrentLetter >= Letters(first) &&
+        ++fightTextShownFor > fightTextPause) {
+      fightText = 1;
+      ResetTypewriter();
+      Quack("Quack11", 0.3f);
+    }
+  }
+  if (fightText == 1) Talk(hub, second);
 }
 
 void TutorialDuckAI::FixedUpdate() {
@@ -252,7 +281,7 @@ void TutorialDuckAI::FixedUpdate() {
       moveOn(ts::StartTutorial5, "Quack11", 0.3f);
       swipingAnimationCounter = 0;
       swipingAnimationFrame = 0;
-      SetImage(referenceToSwipingAnimationImage, swipingAnimationSprites, 0);
+      ShowSwipeFrame();
     }
   } else if (state == ts::StartTutorial5) {
     ShowPanel(hub, true);
@@ -285,9 +314,14 @@ void TutorialDuckAI::FixedUpdate() {
     SetMirrored(true);
     aiState = 4;
     if (hub.fishingState == fs::DefaultPose5 || hub.fishingState == fs::RodUp6 ||
-        hub.fishingState == fs::RodDown7)
+        hub.fishingState == fs::RodDown7) {
       moveOn(ts::StartTutorial7, "Quack11", 0.4f);
+      fightText = 0;
+      fightTextShownFor = 0;
+    }
   } else if (state == ts::StartTutorial7) {
+    // The fight is the one step a newcomer cannot guess: the duck tells how it works.
+    TeachTheFight(hub);
     Stand();
     aiState = 4;
     if (netted) {
@@ -371,6 +405,14 @@ const qe::TypeInfo& TutorialDuckAI::Type() {
         .field("pcdialogText6", &D::pcdialogText6)
         .field("pcdialogText7", &D::pcdialogText7)
         .field("pcdialogText8", &D::pcdialogText8)
+        .field("referenceToSwipingTrackImage", &D::referenceToSwipingTrackImage)
+        .field("dialogTextFight1", &D::dialogTextFight1)
+        .field("dialogTextFight2", &D::dialogTextFight2)
+        .field("pcdialogTextFight1", &D::pcdialogTextFight1)
+        .field("pcdialogTextFight2", &D::pcdialogTextFight2)
+        .field("fightText", &D::fightText)
+        .field("fightTextShownFor", &D::fightTextShownFor)
+        .field("fightTextPause", &D::fightTextPause)
         .field("remarkText", &D::remarkText)
         .field("remarkCounter", &D::remarkCounter)
         .field("remarkSteps", &D::remarkSteps)
@@ -378,6 +420,8 @@ const qe::TypeInfo& TutorialDuckAI::Type() {
                   [](const D& d) { return qe::SpriteNames(d.swipingAnimationSprites); })
         .nameList("pcSwipingAnimationSprites",
                   [](const D& d) { return qe::SpriteNames(d.pcSwipingAnimationSprites); })
+        .nameList("swipingTrackSprites",
+                  [](const D& d) { return qe::SpriteNames(d.swipingTrackSprites); })
         .nameList("duckIconSprites", [](const D& d) { return qe::SpriteNames(d.duckIconSprites); })
         .method("SetTutorialDuckSpawnPosition", &D::SetTutorialDuckSpawnPosition)
         .method("PlayDuckDialogSFX", &D::PlayDuckDialogSFX)

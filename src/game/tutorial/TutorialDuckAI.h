@@ -27,6 +27,11 @@ class TutorialDuckAI : public qe::ComponentOf<TutorialDuckAI> {
   std::vector<qe::SpritePtr> swipingAnimationSprites;
   // The same gesture made with a mouse, taken instead on the keyboard-and-mouse set-up.
   std::vector<qe::SpritePtr> pcSwipingAnimationSprites;
+  // The stroke's way drawn under the hand, one picture per facingDirection (up, down, left,
+  // right): the hand slides along the angler's facing, so the demonstration matches the strokes
+  // the cast counts.
+  qe::ObjectRef referenceToSwipingTrackImage;
+  std::vector<qe::SpritePtr> swipingTrackSprites;
   int swipingAnimationCounter = 0;
   int swipingAnimationFrame = 0;
   qe::ObjectRef referenceToDuckImage;
@@ -74,6 +79,26 @@ class TutorialDuckAI : public qe::ComponentOf<TutorialDuckAI> {
   std::string pcdialogText8 =
       "请密切关注Quillmere.\n如果需要更多的帮助?请随时查看我在你的钓鱼箱中留下的提示。";
 
+  // What the duck says once a fish is on (text 6 is not shown): first the tension, then,
+  // once that has been read, where to press for the rod's position.
+  std::string dialogTextFight1 =
+      "嘎嘎！上钩了！按住屏幕收紧鱼线，张力升高；松开就放松，张力下降。让标记停在中间的绿色区域，"
+      "鱼才会累。";
+  std::string dialogTextFight2 =
+      "按的位置就是竿的位置：按屏幕上方是竿高，收得最紧；中间是平放；下方是竿低，收得最松。大鱼力"
+      "气大，竿低时拉不过它！";
+  std::string pcdialogTextFight1 =
+      "嘎嘎！上钩了！按住鼠标收紧鱼线，张力升高；松开就放松，张力下降。让标记停在中间的绿色区域，"
+      "鱼才会累。";
+  std::string pcdialogTextFight2 =
+      "鼠标按的位置就是竿的位置：按在屏幕上方是竿高，收得最紧；中间是平放；下方是竿低，收得最松。"
+      "大鱼力气大，竿低时拉不过它！";
+  // Which fight text is being said (0 the tension, 1 the rod), and the steps the first has
+  // stood whole; the second follows after fightTextPause of them.
+  int fightText = 0;
+  int fightTextShownFor = 0;
+  int fightTextPause = 150;
+
   // A short word from the duck when the player tries something that cannot work at this
   // step (the game's own remarks are silent during the tutorial); typed like an instruction,
   // shown for remarkSteps, then the step's own text comes back.
@@ -106,6 +131,9 @@ class TutorialDuckAI : public qe::ComponentOf<TutorialDuckAI> {
   void SetMirrored(bool mirrored);
   void Quack(const std::string& name, float volume);
   void SwipeAnimationStep();
+  // Shows the swipe frame in use, placed along the angler's facing, over its track.
+  void ShowSwipeFrame();
+  void TeachTheFight(PlayerController& hub);
   const std::string& Text(const PlayerController& hub, int n) const;
   float x() const;
   // The text typed last, so a skip knows how long it is.

@@ -15,19 +15,20 @@ namespace game {
 
 namespace {
 
-// The duck's fields as any registered type's, and its two picture lists by sprite name.
+// The duck's fields as any registered type's, and its picture lists by sprite name.
 void LoadDuck(qe::GameObject& g, const qe::Json& def, qe::LoadContext& ctx) {
   auto& duck = g.AddComponent<TutorialDuckAI>();
-  constexpr int kLists = 3;
+  constexpr int kLists = 4;
   const qe::Json* lists[kLists] = {};
   const char* names[kLists] = {"swipingAnimationSprites", "pcSwipingAnimationSprites",
-                               "duckIconSprites"};
-  std::vector<qe::SpritePtr>* targets[kLists] = {
-      &duck.swipingAnimationSprites, &duck.pcSwipingAnimationSprites, &duck.duckIconSprites};
+                               "duckIconSprites", "swipingTrackSprites"};
+  std::vector<qe::SpritePtr>* targets[kLists] = {&duck.swipingAnimationSprites,
+                                                 &duck.pcSwipingAnimationSprites,
+                                                 &duck.duckIconSprites, &duck.swipingTrackSprites};
   for (int i = 0; i < kLists; ++i)
     if (auto it = def.find(names[i]); it != def.end()) lists[i] = &*it;
   qe::SceneLoader::ApplyFields(duck, TutorialDuckAI::Type(), def, ctx,
-                               {names[0], names[1], names[2]});
+                               {names[0], names[1], names[2], names[3]});
   qe::SpriteLibrary& sprites = ctx.engine().renderer().sprites();
   for (int i = 0; i < kLists; ++i) {
     if (!lists[i]) continue;
