@@ -246,13 +246,18 @@ TEST(RewardsShown, KeepingOrReleasingRaisesWhatItPaidBesideTheAngler) {
     const char* button;
     const char* text;
     int r, g, b;  // the lettering's colour
+    float anglerX;
+    bool onRight;  // of the angler: on the left where the screen's edge leaves no room
     const char* shot;
-  } cases[] = {{"Keep Fish Button", "+3 金币", 0xff, 0xd8, 0x4a, "rising-gold"},
-               {"Release Fish Button", "+2 经验", 0xcf, 0xea, 0xf5, "rising-exp"}};
+  } cases[] = {{"Keep Fish Button", "+3 金币", 0xff, 0xd8, 0x4a, 3.0f, true, "rising-gold"},
+               {"Release Fish Button", "+2 经验", 0xcf, 0xea, 0xf5, 3.0f, true, "rising-exp"},
+               {"Keep Fish Button", "+3 金币", 0xff, 0xd8, 0x4a, 6.3f, false, "rising-at-edge"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.button);
+    SCOPED_TRACE(std::string(c.button) + " at x " + std::to_string(c.anglerX));
     Pond p;
     p.Catch(1, 4, 3, 2);
+    p.hub->transform().setPosition({c.anglerX, 1.4f, 0});
+    for (int i = 0; i < 5; ++i) p.engine->StepOnce();  // the camera follows
     const json hidden = Console(*p.engine, "find \"Reward Float\"");
     EXPECT_FALSE(hidden["activeInHierarchy"]) << "nothing rises over the catch screen";
     Console(*p.engine, std::string("click \"") + c.button + "\"");
@@ -260,13 +265,19 @@ TEST(RewardsShown, KeepingOrReleasingRaisesWhatItPaidBesideTheAngler) {
     const json first = Console(*p.engine, "find \"Reward Float\"");
     ASSERT_TRUE(first["activeInHierarchy"]);
     EXPECT_EQ(first["text"], c.text);
-    // Beside the angler, to the right of its sprite, at about its height.
+    // Beside the angler's sprite, at about its height, on the screen.
     const json angler = Console(*p.engine, "find Player");
     const qe::Rect at = ScreenRectOf(*p.engine, "Reward Float");
     const float ax = angler["screen"][0].get<float>(), ay = angler["screen"][1].get<float>();
-    EXPECT_GT(at.x, ax) << "right of the angler";
-    EXPECT_LT(at.x, ax + 120);
+    if (c.onRight) {
+      EXPECT_GT(at.x, ax) << "right of the angler";
+      EXPECT_LT(at.x, ax + 120);
+    } else {
+      EXPECT_LT(at.x + at.w, ax) << "left of the angler";
+      EXPECT_GT(at.x + at.w, ax - 120);
+    }
     EXPECT_NEAR(at.y + at.h / 2, ay, 120);
+    EXPECT_TRUE(at.x >= 0 && at.x + at.w <= p.engine->platform().screenWidth());
     EXPECT_GT(PixelsNear(Grab(*p.engine), at, c.r, c.g, c.b), 20) << "drawn in its colour";
     Shot(*p.engine, std::string(c.shot) + "-first-frame");
     // Rising and fading, then gone.
