@@ -509,6 +509,8 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   static std::string AddSpacesToSentence(const std::string& text);
   void KeepFish();
   void ReleaseFish();
+  // The reward just paid, rising beside the angler as the catch screen closes.
+  void ShowRewardRising(const std::string& text, qe::Color color);
   void NewRecordStep();  // frame: the "新记录" mark beats
 
   // ---- Save file ---- (fields in game/save/SaveFields.h)

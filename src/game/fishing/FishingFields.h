@@ -82,8 +82,12 @@ struct FishingFields {
   qe::ObjectRef CaughtFishExpAmtGUIText;
   qe::ObjectRef CaughtFishGoldAmtGUIText;
   qe::ObjectRef CaughtFishNewRecordGUIText;
+  // Beside the new-record mark: the species' best before this catch, empty for a first catch.
+  qe::ObjectRef CaughtFishPreviousBestGUIText;
   qe::ObjectRef CaughtFishImageReference;
   bool caughtFishIsNewRecord = false;
+  // The "+N 金币" / "+N 经验" that rises beside the angler once the catch has paid.
+  qe::ObjectRef referenceToRewardFloat;
   // Nine pictures each, in the order of the species list.
   std::vector<qe::SpritePtr> smallFishGUISpritesArray;
   std::vector<qe::SpritePtr> mediumFishGUISpritesArray;

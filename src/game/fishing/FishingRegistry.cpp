@@ -65,6 +65,8 @@ void RegisterFishingFields(qe::TypeBuilder<PlayerController>& b) {
       .field("CaughtFishExpAmtGUIText", &P::CaughtFishExpAmtGUIText)
       .field("CaughtFishGoldAmtGUIText", &P::CaughtFishGoldAmtGUIText)
       .field("CaughtFishNewRecordGUIText", &P::CaughtFishNewRecordGUIText)
+      .field("CaughtFishPreviousBestGUIText", &P::CaughtFishPreviousBestGUIText)
+      .field("referenceToRewardFloat", &P::referenceToRewardFloat)
       .field("CaughtFishImageReference", &P::CaughtFishImageReference);
   b.method("ChangeFishingState", &P::ChangeFishingState)
       .method("FailedCast", &P::FailedCast)

@@ -11,6 +11,7 @@
 #include "game/core/PlayerController.h"
 #include "game/core/SceneRefs.h"
 #include "game/fish/LiveFish.h"
+#include "game/presentation/RewardFloat.h"
 #include "game/save/SaveFile.h"
 
 namespace game {
@@ -43,6 +44,16 @@ int Ounces(int lb, int oz) {
   return lb * 16 + oz;
 }
 
+// A weight as the catch screen writes it, pounds then ounces.
+std::string WeightText(int lb, int oz) {
+  return std::to_string(lb) + " 磅 " + std::to_string(oz) + " 盎司";
+}
+
+// The colours of the reward that rises as the catch screen closes: the coin's gold, and the
+// pale blue of the water for experience.
+constexpr qe::Color kGoldRising = qe::Color::From8(0xff, 0xd8, 0x4a);
+constexpr qe::Color kExpRising = qe::Color::From8(0xcf, 0xea, 0xf5);
+
 }  // namespace
 
 void PlayerController::SetFishOnHookStoredData() {
@@ -72,9 +83,13 @@ void PlayerController::CaughtFish() {
   SetText(CaughtFishGoldAmtGUIText, std::to_string(FishOnHookGoldValue));
 
   caughtFishIsNewRecord = false;
+  std::string previousBest;
   if (known) {
     const RecordFields& r = kRecords[FishOnHookType];
     if (Ounces(FishOnHookSizeLbs, FishOnHookSizeOz) > Ounces(this->*r.lb, this->*r.oz)) {
+      // The best it beat, read before it is replaced; a first catch beats nothing.
+      if (this->*r.lb > 0 || this->*r.oz > 0)
+        previousBest = "之前最佳 " + WeightText(this->*r.lb, this->*r.oz);
       this->*r.lb = FishOnHookSizeLbs;
       this->*r.oz = FishOnHookSizeOz;
       this->*r.location = currentLevelNumber;
@@ -85,6 +100,8 @@ void PlayerController::CaughtFish() {
   }
   SetText(CaughtFishNewRecordGUIText, caughtFishIsNewRecord ? "新记录" : "");
   SetActive(CaughtFishNewRecordGUIText, caughtFishIsNewRecord);
+  SetText(CaughtFishPreviousBestGUIText, previousBest);
+  SetActive(CaughtFishPreviousBestGUIText, !previousBest.empty());
   achievements_TotalNumberOfFishCaught = SaturatingAdd(achievements_TotalNumberOfFishCaught, 1);
 
   const std::vector<qe::SpritePtr>* pictures = nullptr;
@@ -145,6 +162,7 @@ void PlayerController::KeepFish() {
   DoSaveGlobalGameInformation("0");
   ChangeFishingState(fishingStates::Nothing);
   ChangeGUIState(guiStates::Playing);
+  ShowRewardRising("+" + std::to_string(FishOnHookGoldValue) + " 金币", kGoldRising);
 }
 
 void PlayerController::ReleaseFish() {
@@ -156,6 +174,7 @@ void PlayerController::ReleaseFish() {
   DoSaveGlobalGameInformation("0");
   ChangeFishingState(fishingStates::Nothing);
   ChangeGUIState(guiStates::Playing);
+  ShowRewardRising("+" + std::to_string(FishOnHookExpValue) + " 经验", kExpRising);
 
   // Announce the maps this release opens; each phrase replaces the last, so the bubble
   // shows the highest threshold crossed.
@@ -189,6 +208,11 @@ void PlayerController::ReleaseFish() {
   } else if (o < 30) {
     stepE();
   }
+}
+
+void PlayerController::ShowRewardRising(const std::string& text, qe::Color color) {
+  qe::GameObject* g = referenceToRewardFloat.get();
+  if (RewardFloat* f = g ? g->GetComponent<RewardFloat>() : nullptr) f->Show(text, color);
 }
 
 void PlayerController::NewRecordStep() {

@@ -7,10 +7,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "game/presentation/FPSScript.h"
+#include "game/presentation/GoldReadout.h"
 #include "game/presentation/HudGivesWay.h"
 #include "game/presentation/MouseInputUIBlocker.h"
 #include "game/presentation/ParticleClass.h"
 #include "game/presentation/PositionRendererSorter.h"
+#include "game/presentation/RewardFloat.h"
 #include "game/presentation/RotateObject.h"
 #include "game/presentation/SplashAtBottomWaterfall.h"
 #include "game/presentation/SteamScript.h"
@@ -37,6 +39,8 @@ void RegisterPresentationComponents() {
     qe::SceneLoader::RegisterFieldLoader<MouseInputUIBlocker>(&MouseInputUIBlocker::Type());
     qe::SceneLoader::RegisterFieldLoader<SteamScript>(&SteamScript::Type());
     qe::SceneLoader::RegisterFieldLoader<HudGivesWay>(&HudGivesWay::Type());
+    qe::SceneLoader::RegisterFieldLoader<GoldReadout>(&GoldReadout::Type());
+    qe::SceneLoader::RegisterFieldLoader<RewardFloat>(&RewardFloat::Type());
   });
 }
 
@@ -50,6 +54,8 @@ void RegisterPresentationInstances(qe::Engine& engine) {
     RegisterIf<MouseInputUIBlocker>(engine, g);
     RegisterIf<SteamScript>(engine, g);
     RegisterIf<HudGivesWay>(engine, g);
+    RegisterIf<GoldReadout>(engine, g);
+    RegisterIf<RewardFloat>(engine, g);
   });
 }
 
