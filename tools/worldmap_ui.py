@@ -81,8 +81,9 @@ def close_button(name, call):
                   [obj(name + " Icon", [rect(size=(32, 32)), image("art/ui/icons.pxl#close", raycast=False, pixel=True)])], border=8)
 
 
-# A label moved off its place so it does not cover a neighbour's; its pin stays on the art.
-LABEL_NUDGE = {"Alpine Lake": (-46, 0)}
+# A label moved off its place so it does not cover a neighbour's (Forest Pond's, the licence in
+# the bottom-left corner of a 1056-unit-wide canvas); its pin stays on the art.
+LABEL_NUDGE = {"Alpine Lake": (-46, 0), "Forest Pond": (30, 0)}
 
 
 def place(n, level, name):
