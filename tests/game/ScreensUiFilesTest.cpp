@@ -340,11 +340,16 @@ struct Window {
 };
 constexpr qe::PlatformKind kDesk = qe::PlatformKind::Desktop, kPhone = qe::PlatformKind::Phone;
 const Window kWindows[] = {
-    {"640x480", 640, 480, kDesk},     {"640x700", 640, 700, kDesk},
-    {"800x600", 800, 600, kDesk},     {"900x560", 900, 560, kDesk},
-    {"1024x768", 1024, 768, kDesk},   {"1280x720", 1280, 720, kDesk},
-    {"1920x1080", 1920, 1080, kDesk}, {"2560x1440", 2560, 1440, kDesk},
-    {"phone 844x390", 844, 390, kPhone}, {"phone 390x844 upright", 390, 844, kPhone},
+    {"640x480", 640, 480, kDesk},
+    {"640x700", 640, 700, kDesk},
+    {"800x600", 800, 600, kDesk},
+    {"900x560", 900, 560, kDesk},
+    {"1024x768", 1024, 768, kDesk},
+    {"1280x720", 1280, 720, kDesk},
+    {"1920x1080", 1920, 1080, kDesk},
+    {"2560x1440", 2560, 1440, kDesk},
+    {"phone 844x390", 844, 390, kPhone},
+    {"phone 390x844 upright", 390, 844, kPhone},
     {"phone 320x568 upright", 320, 568, kPhone},
 };
 
@@ -390,9 +395,9 @@ struct LayoutCheck {
       const qe::Rect r = rt->ScreenRect();
       const bool inside = r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= screenW + 0.5f &&
                           r.y + r.h <= screenH + 0.5f;
-      EXPECT_TRUE(inside) << at << o.name() << " at (" << r.x << ", " << r.y << ") " << r.w
-                          << " x " << r.h << " on a screen of " << screenW << " x " << screenH
-                          << " (canvas " << size.x << " x " << size.y << ")";
+      EXPECT_TRUE(inside) << at << o.name() << " at (" << r.x << ", " << r.y << ") " << r.w << " x "
+                          << r.h << " on a screen of " << screenW << " x " << screenH << " (canvas "
+                          << size.x << " x " << size.y << ")";
       const bool shade = r.w >= screenW - 1 && r.h >= screenH - 1;
       if (control && !shade && (!layer || IsUnder(o, layer))) controls.push_back({&o, r});
     });
@@ -429,8 +434,8 @@ void CheckEveryScreen(gametest::BuiltGame& g, const std::string& where) {
   h.referenceToAgreementPopup->SetActive(false);
 
   go(gs::HintsScreen);
-  for (int page : {0, 1, 2, 3, 4, 5, 11, 12, 13, 20, 21, 30, 31, 32, 33, 40, 41,
-                   42, 43, 44, 50, 51, 52, 53, 54, 57, 58, 60, 61, 62}) {
+  for (int page : {0,  1,  2,  3,  4,  5,  11, 12, 13, 20, 21, 30, 31, 32, 33,
+                   40, 41, 42, 43, 44, 50, 51, 52, 53, 54, 57, 58, 60, 61, 62}) {
     h.GotoHintsPage(page);
     check.View("hint page " + std::to_string(page));
   }
