@@ -146,7 +146,8 @@ def icon_button(name, anchor, pos, icon, call):
 
 
 def backdrop(name):
-    return obj(name, rect(size=(1600, 960)), image("art/ui/title.pxl#backdrop_0", color="#8a84a0"))
+    return obj(name, rect(size=(1600, 960)), image("art/ui/title.pxl#backdrop_0", color="#8a84a0",
+                                                  mirrorToScreenEdges=True))
 
 
 def header(prefix, title):

@@ -229,11 +229,8 @@ def world_frames():
         for y in range(int(fy - 6), int(fy + 2)):
             if (y + f) % 4 == 0:
                 fg.set(int(fx), y, "x")
-        # A soft edge all round so the picture reads as a map on the screen.
-        for y in range(H):
-            for x in range(W):
-                if (x < 2 or y < 2 or x >= W - 2 or y >= H - 2):
-                    fg.set(x, y, "o")
+        # No edge line: a screen taller or wider than the picture continues it in mirror
+        # images, which a frame would cut.
         frames.append((f"world_{f}", fg.rows(), None))
     return frames
 

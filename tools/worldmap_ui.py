@@ -48,8 +48,11 @@ def text(t, size=20, color=INK, align="center", shadow=False, fit=False):
     return c
 
 
-def image(sprite, border=None, raycast=True, pixel=False):
+def image(sprite, border=None, raycast=True, pixel=False, mirror=False):
     c = {"type": "UIImage", "sprite": sprite}
+    if mirror:
+        # Continues the picture past its edges on a screen taller or wider than it.
+        c["mirrorToScreenEdges"] = True
     if border:
         c["border"] = [border] * 4 if isinstance(border, int) else border
     if not raycast:
@@ -78,8 +81,9 @@ def close_button(name, call):
                   [obj(name + " Icon", [rect(size=(32, 32)), image("art/ui/icons.pxl#close", raycast=False, pixel=True)])], border=8)
 
 
-# A label moved off its place so it does not cover a neighbour's; its pin stays on the art.
-LABEL_NUDGE = {"Alpine Lake": (-46, 0)}
+# A label moved off its place so it does not cover a neighbour's (Forest Pond's, the licence in
+# the bottom-left corner of a 1056-unit-wide canvas); its pin stays on the art.
+LABEL_NUDGE = {"Alpine Lake": (-46, 0), "Forest Pond": (30, 0)}
 
 
 def place(n, level, name):
@@ -205,7 +209,7 @@ def main():
     shade = obj("Fishing Licence Shade", [{"type": "RectTransform", "stretch": True}, image("art/ui/frames.pxl#dim", 8),
                                           {"type": "UIButton", "onClick": ["CloseFishingLicense()"]}, HOVER], active=False)
     panel = obj("Select Map Panel", [{"type": "RectTransform", "stretch": True}], [
-        obj("World Map", [rect(size=(1600, 960)), image("art/ui/worldmap.pxl#world_0", raycast=False)]),
+        obj("World Map", [rect(size=(1600, 960)), image("art/ui/worldmap.pxl#world_0", raycast=False, mirror=True)]),
         obj("Map Places", [{"type": "RectTransform", "stretch": True}], places),
         legend(), licence(), back, title,
         obj("Map Popups", [{"type": "RectTransform", "stretch": True}], popups),

@@ -308,10 +308,11 @@ void Register() {
   });
 
   SceneLoader::RegisterLoader("CanvasScaler", [](GameObject& g, const Json& def, LoadContext& ctx) {
-    CheckKeys(def, ctx, {"referenceResolution", "matchWidthOrHeight"});
+    CheckKeys(def, ctx, {"referenceResolution", "matchWidthOrHeight", "minimumSize"});
     auto& s = g.AddComponent<CanvasScaler>();
     s.referenceResolution = ctx.doc().Vector2(def, "referenceResolution", s.referenceResolution);
     s.matchWidthOrHeight = ctx.doc().Float(def, "matchWidthOrHeight", s.matchWidthOrHeight);
+    s.minimumSize = ctx.doc().Vector2(def, "minimumSize", s.minimumSize);
   });
 
   SceneLoader::RegisterLoader(
@@ -331,13 +332,15 @@ void Register() {
 
   SceneLoader::RegisterLoader("UIImage", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx,
-              {"sprite", "color", "preserveAspect", "pixelPerfect", "raycastTarget", "border"});
+              {"sprite", "color", "preserveAspect", "pixelPerfect", "mirrorToScreenEdges",
+               "raycastTarget", "border"});
     const JsonDocument& d = ctx.doc();
     auto& img = g.AddComponent<UIImage>();
     img.sprite = SpriteAt(def, "sprite", ctx);
     img.color = d.ColorValue(def, "color", img.color);
     img.preserveAspect = d.Bool(def, "preserveAspect", false);
     img.pixelPerfect = d.Bool(def, "pixelPerfect", false);
+    img.mirrorToScreenEdges = d.Bool(def, "mirrorToScreenEdges", false);
     img.raycastTarget = d.Bool(def, "raycastTarget", true);
     if (auto it = def.find("border"); it != def.end()) {
       if (!it->is_array() || it->size() != 4)

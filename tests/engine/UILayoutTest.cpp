@@ -135,6 +135,36 @@ TEST(UILayout, ChangingReferenceResolutionAtRunTimeRelaysOut) {
              "smaller screen");
 }
 
+// A layout that needs 1056 x 600 units, written for 800 x 600 and following the height: a
+// screen too narrow for it at that scale makes the canvas follow the width and grow taller, so
+// the panel pinned to the top-right corner stays whole on screen.
+TEST(UILayout, AMinimumSizeMakesANarrowScreenFollowItsWidth) {
+  struct Case {
+    int sw, sh;
+    qe::Vec2 canvas;  // units
+  } cases[] = {
+      {1280, 720, {1280 / 1.2f, 600}},          // wide enough: the height rules
+      {2560, 720, {2560 / 1.2f, 600}},          // wider still
+      {640, 700, {1056, 700 * 1056 / 640.0f}},  // portrait-ish: the width rules
+      {640, 480, {1056, 480 * 1056 / 640.0f}}, {900, 560, {1056, 560 * 1056 / 900.0f}},
+  };
+  for (const Case& c : cases) {
+    qe::Engine e(Headless());
+    e.platform().SetScreenSize(c.sw, c.sh);
+    Tree t(e.scene());
+    auto* scaler = t.canvas->GetComponent<qe::CanvasScaler>();
+    scaler->referenceResolution = {800, 600};
+    scaler->matchWidthOrHeight = 1;
+    scaler->minimumSize = {1056, 600};
+    const qe::Vec2 size = t.canvas->GetComponent<qe::Canvas>()->size();
+    EXPECT_NEAR(size.x, c.canvas.x, 0.05f) << c.sw << "x" << c.sh;
+    EXPECT_NEAR(size.y, c.canvas.y, 0.05f) << c.sw << "x" << c.sh;
+    const qe::Rect r = t.panel->GetComponent<qe::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(r.x + r.w, c.sw - 10 * c.sw / size.x, 0.01f) << c.sw << "x" << c.sh;
+    EXPECT_GE(r.x, 0) << c.sw << "x" << c.sh;
+  }
+}
+
 TEST(UILayout, TextScaleIsAWholeMultipleOfTheFontCell) {
   qe::Engine e(Headless());
   Tree t(e.scene());

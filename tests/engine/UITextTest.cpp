@@ -274,6 +274,78 @@ TEST(UIText, ShrinkToFitKeepsALongCaptionInsideItsRect) {
   EXPECT_EQ(Grab(plain.e).px, Grab(shrunk.e).px);
 }
 
+// On a canvas scale of a half, 16-unit text is 8 pixels, which rounds up to the font's own 16:
+// twice its size. A line that fits its plate at its size then wraps into more rows than the
+// plate holds; it is drawn smaller instead, every lit pixel inside the plate.
+TEST(UIText, TextTheRoundingEnlargesStaysInsideItsRect) {
+  TextScene s;
+  qe::GameObject& canvas = *s.e.scene().Find("Canvas");
+  canvas.AddComponent<qe::CanvasScaler>().referenceResolution = {640, 480};  // scale 0.5
+  canvas.GetComponent<qe::CanvasScaler>()->matchWidthOrHeight = 1;
+  auto* rt = s.text->gameObject().GetComponent<qe::RectTransform>();
+  rt->anchoredPosition = {20, 20};  // (10, 10) on screen
+  rt->sizeDelta = {140, 20};        // 70 x 10 pixels: room for one row of 8-pixel glyphs
+  s.text->text = "鳟鱼鳟鱼鳟鱼鳟鱼";
+  s.text->fontSize = 16;
+  ASSERT_EQ(s.text->PixelScale(), 1);
+  const Frame f = Grab(s.e);
+  int lit = 0, outside = 0;
+  for (int y = 0; y < f.h; ++y)
+    for (int x = 0; x < f.w; ++x) {
+      if ((f.at(x, y) & 0x00FFFFFF) == 0) continue;
+      ++lit;
+      outside += !(x >= 10 && x < 80 && y >= 10 && y < 20);
+    }
+  EXPECT_GT(lit, 40);
+  EXPECT_EQ(outside, 0);
+}
+
+// A picture with mirrorToScreenEdges continues past its rect to the screen's edges in mirror
+// images: the column right of its right edge repeats that edge, the far side its left edge;
+// rows above and below repeat it flipped. Without the flag the screen there stays black.
+TEST(UIImage, AMirroredPictureReachesTheScreenEdges) {
+  for (bool mirror : {false, true}) {
+    TextScene s;  // 320 x 240, one unit one pixel
+    auto pic = s.e.scene().CreateObject("Picture", s.e.scene().Find("Canvas"));
+    auto& rt = pic->AddComponent<qe::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {110, 90};
+    rt.sizeDelta = {100, 60};
+    // Two pixels: red on the left, green on the right; one row, red on top of blue below.
+    const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    std::memcpy(surf->pixels, px, sizeof px);
+    auto sprite = std::make_shared<qe::Sprite>();
+    sprite->texture = std::make_shared<qe::Texture>(surf);
+    sprite->rect = {0, 0, 2, 2};
+    auto& img = pic->AddComponent<qe::UIImage>();
+    img.sprite = sprite;
+    img.mirrorToScreenEdges = mirror;
+    const Frame f = Grab(s.e);
+    auto red = [&](int x, int y) { return (f.at(x, y) & 0xFFFFFF) == 0x0000FF; };
+    auto green = [&](int x, int y) { return (f.at(x, y) & 0xFFFFFF) == 0x00FF00; };
+    auto blue = [&](int x, int y) { return (f.at(x, y) & 0xFFFFFF) == 0xFF0000; };
+    auto black = [&](int x, int y) { return (f.at(x, y) & 0xFFFFFF) == 0; };
+    // The picture itself: red over green top left and right, blue below.
+    EXPECT_TRUE(red(120, 140)) << mirror;
+    EXPECT_TRUE(green(200, 140)) << mirror;
+    EXPECT_TRUE(blue(120, 100)) << mirror;
+    if (!mirror) {
+      EXPECT_TRUE(black(215, 140));
+      EXPECT_TRUE(black(120, 160));
+      continue;
+    }
+    EXPECT_TRUE(green(215, 140));  // just right: the right edge again
+    EXPECT_TRUE(red(300, 140));    // further right: the left edge
+    EXPECT_TRUE(red(100, 140));    // just left: the left edge
+    EXPECT_TRUE(green(20, 140));   // further left: the right edge
+    EXPECT_TRUE(red(120, 160));    // just above: the top row again
+    EXPECT_TRUE(blue(120, 200));   // further up: the bottom row
+    EXPECT_TRUE(blue(120, 80));    // just below: the bottom row again
+    EXPECT_TRUE(green(215, 160));  // a corner, mirrored both ways
+  }
+}
+
 // A group's fade reaches every image and text below it and multiplies with the groups above;
 // a group faded out draws nothing at all.
 TEST(CanvasGroup, FadesEverythingBelowItAndNestedGroupsMultiply) {

@@ -189,6 +189,36 @@ TEST(CoreHub, StartUpAppliesTheBandToTheCanvasScalerOnDesktopsOnly) {
   }
 }
 
+// The window is resized while the game runs: on the next frame the band, the canvas reference
+// and the camera bounds are those of the new shape; a shape in no band gets the scene's
+// reference back, not the last band's.
+TEST(CoreHub, AResizedWindowGetsItsOwnBandAndCameraBounds) {
+  struct Step {
+    int w, h;
+    qe::Vec2 resolution;
+    int band;
+  };
+  const Step steps[] = {{1200, 800, {800, 800}, 4},
+                        {1600, 800, {640, 480}, 0},
+                        {1280, 800, {800, 660}, 1},
+                        {640, 700, {640, 480}, 0}};
+  Hub h(qe::PlatformKind::Desktop, steps[0].w, steps[0].h);
+  auto canvas = h.engine.scene().CreateObject("Canvas");
+  canvas->AddComponent<qe::CanvasScaler>().SetReferenceResolution(640, 480);
+  h.hub->referenceToCanvasScaler = canvas;
+  h.StartUp();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    h.engine.platform().SetScreenSize(s.w, s.h);
+    h.engine.StepOnce();
+    EXPECT_EQ(canvas->GetComponent<qe::CanvasScaler>()->referenceResolution, s.resolution);
+    EXPECT_EQ(h.hub->ratioNumber, s.band);
+    const float half = 0.65f * static_cast<float>(s.w) / static_cast<float>(s.h);
+    EXPECT_FLOAT_EQ(h.hub->sceneStartX, half);
+    EXPECT_FLOAT_EQ(h.hub->sceneEndX, 6.4f - half);
+  }
+}
+
 TEST(CoreMovement, DesktopKeysWalkOnlyWhilePlayingAndNotFishing) {
   struct Case {
     std::initializer_list<qe::Key> keys;

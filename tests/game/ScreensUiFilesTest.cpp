@@ -326,3 +326,219 @@ TEST(ScreensUiFiles, TheFishLegendNamesTheSpeciesAsTheTrophyWallDoes) {
 }
 
 }  // namespace
+
+#include "GameTestSupport.h"
+
+namespace {
+
+// Every window the desktop game can be given, from the smallest up and from portrait-ish to
+// wide, and the phone's set-ups (the upright phone is shown turned).
+struct Window {
+  const char* name;
+  int width, height;
+  qe::PlatformKind platform;
+};
+constexpr qe::PlatformKind kDesk = qe::PlatformKind::Desktop, kPhone = qe::PlatformKind::Phone;
+const Window kWindows[] = {
+    {"640x480", 640, 480, kDesk},
+    {"640x700", 640, 700, kDesk},
+    {"800x600", 800, 600, kDesk},
+    {"900x560", 900, 560, kDesk},
+    {"1024x768", 1024, 768, kDesk},
+    {"1280x720", 1280, 720, kDesk},
+    {"1920x1080", 1920, 1080, kDesk},
+    {"2560x1440", 2560, 1440, kDesk},
+    {"phone 844x390", 844, 390, kPhone},
+    {"phone 390x844 upright", 390, 844, kPhone},
+    {"phone 320x568 upright", 320, 568, kPhone},
+};
+
+bool IsUnder(const qe::GameObject& o, const qe::GameObject* root) {
+  for (const qe::GameObject* p = &o; p; p = p->parent().get())
+    if (p == root) return true;
+  return false;
+}
+
+// Checks what one view of the game drew: every active control, text and gauge lies wholly on
+// the screen, and no two controls cover each other. With a layer (a popup), only the controls
+// in it are compared with each other; a control as large as the screen is a popup's shade.
+struct LayoutCheck {
+  gametest::BuiltGame& g;
+  std::string where;
+  int views = 0;
+
+  void View(const std::string& view, const qe::GameObject* layer = nullptr) {
+    ++views;
+    qe::Engine& e = *g.engine;
+    qe::GameObject* canvasObj = e.scene().Find("UI Canvas").get();
+    ASSERT_TRUE(canvasObj);
+    const qe::Vec2 size = canvasObj->GetComponent<qe::Canvas>()->size();
+    const float screenW = static_cast<float>(e.screenWidth());
+    const float screenH = static_cast<float>(e.screenHeight());
+    const std::string at = where + " " + view + ": ";
+    const std::set<const qe::GameObject*> gauges = {g.hub->tensionBarReference.get(),
+                                                    g.hub->fishFatigueBarReference.get(),
+                                                    g.hub->referenceToUpMidDownRod.get()};
+    struct Control {
+      const qe::GameObject* obj;
+      qe::Rect r;
+    };
+    std::vector<Control> controls;
+    ForSubtree(*canvasObj, [&](qe::GameObject& o) {
+      if (!o.activeInHierarchy()) return;
+      auto* rt = o.GetComponent<qe::RectTransform>();
+      if (!rt) return;
+      const bool control = o.GetComponent<qe::UIButton>() || o.GetComponent<qe::VirtualJoystick>();
+      const auto* text = o.GetComponent<qe::UIText>();
+      if (!control && !(text && !text->text.empty()) && !gauges.count(&o)) return;
+      // The drawn rect, in screen pixels.
+      const qe::Rect r = rt->ScreenRect();
+      const bool inside = r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= screenW + 0.5f &&
+                          r.y + r.h <= screenH + 0.5f;
+      EXPECT_TRUE(inside) << at << o.name() << " at (" << r.x << ", " << r.y << ") " << r.w << " x "
+                          << r.h << " on a screen of " << screenW << " x " << screenH << " (canvas "
+                          << size.x << " x " << size.y << ")";
+      const bool shade = r.w >= screenW - 1 && r.h >= screenH - 1;
+      if (control && !shade && (!layer || IsUnder(o, layer))) controls.push_back({&o, r});
+    });
+    for (size_t i = 0; i < controls.size(); ++i)
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        const Control &a = controls[i], &b = controls[j];
+        if (IsUnder(*a.obj, b.obj) || IsUnder(*b.obj, a.obj)) continue;
+        const float w = std::min(a.r.x + a.r.w, b.r.x + b.r.w) - std::max(a.r.x, b.r.x);
+        const float h = std::min(a.r.y + a.r.h, b.r.y + b.r.h) - std::max(a.r.y, b.r.y);
+        EXPECT_FALSE(w > 0.5f && h > 0.5f) << at << a.obj->name() << " and " << b.obj->name()
+                                           << " overlap by " << w << " x " << h << " pixels";
+      }
+  }
+};
+
+void Steps(gametest::BuiltGame& g, int n) {
+  for (int i = 0; i < n; ++i) g.engine->StepOnce();
+}
+
+// Goes through every screen of the game as a player meets them and checks each view.
+void CheckEveryScreen(gametest::BuiltGame& g, const std::string& where) {
+  PlayerController& h = *g.hub;
+  LayoutCheck check{g, where};
+  auto go = [&](int state, int steps = 2) {
+    h.clickDelay = 100;
+    h.ChangeGUIState(state);
+    Steps(g, steps);
+  };
+  // The title, its buttons up, and the agreement over it.
+  go(gs::TitleScreen, 100);
+  check.View("title");
+  h.referenceToAgreementPopup->SetActive(true);
+  check.View("agreement", h.referenceToAgreementPopup.get());
+  h.referenceToAgreementPopup->SetActive(false);
+
+  go(gs::HintsScreen);
+  for (int page : {0,  1,  2,  3,  4,  5,  11, 12, 13, 20, 21, 30, 31, 32, 33,
+                   40, 41, 42, 43, 44, 50, 51, 52, 53, 54, 57, 58, 60, 61, 62}) {
+    h.GotoHintsPage(page);
+    check.View("hint page " + std::to_string(page));
+  }
+  go(gs::TutorialScreen);
+  for (int slide = 0; slide < 30; ++slide) {
+    check.View("slide " + std::to_string(h.currentTutorialSlideNumber));
+    const int was = h.currentTutorialSlideNumber;
+    h.clickDelay = 100;
+    h.NextTutorialSlide();
+    if (h.currentTutorialSlideNumber == was) break;
+  }
+  go(gs::TitleScreen);
+  go(gs::CreditsScreen);
+  check.View("credits");
+  go(gs::TrophyRoomScreen);
+  check.View("trophy room");
+  h.clickedOnPolaroid(0);
+  check.View("enlarged card", h.referenceToBigPolaroid.get());
+
+  h.completedTutorial = true;
+  go(gs::SelectMapScreen);
+  h.CloseAllMapPopups();
+  check.View("map");
+  for (size_t n = 0; n < h.referenceToMapPopups.size(); ++n) {
+    h.OpenMapPopup(static_cast<int>(n));
+    check.View("map popup " + std::to_string(n), h.referenceToMapPopups[n].get());
+  }
+  h.CloseAllMapPopups();
+  h.OpenFishingLicense();
+  check.View("licence", h.referenceToMapSelectionScreen_FishingLicensePopup.get());
+  h.CloseFishingLicense();
+
+  h.clickDelay = 100;
+  h.SwitchToLevel("Forest Pond");
+  Steps(g, 5);
+  check.View("walking");
+  go(gs::TackleBoxScreen, 40);
+  check.View("tackle box");
+  go(gs::ShopScreen);
+  check.View("shop");
+  go(gs::Playing);
+  h.PlayerInRangeOfWater = true;
+  h.ChangeFishingState(game::fishingStates::WaitingToCast1);
+  Steps(g, 1);
+  check.View("aiming");
+  h.ChangeFishingState(game::fishingStates::WaitingToActuallyCast);
+  Steps(g, 1);
+  check.View("casting");
+  h.ChangeFishingState(game::fishingStates::WaitingToBite4);
+  Steps(g, 1);
+  check.View("fly on the water");
+  h.FishOnHook = h.objectRef();  // anything: the gauge only needs a fish on
+  h.ChangeFishingState(game::fishingStates::DefaultPose5);
+  Steps(g, 1);
+  check.View("fight");
+  h.FishOnHook = {};
+  h.CloseTensionBar();
+  h.ChangeFishingState(game::fishingStates::Nothing);
+  go(gs::CaughtFishScreen);
+  check.View("caught fish");
+
+  // The tutorial on its own map, each step with its overlay; then the question before leaving.
+  h.completedTutorial = false;
+  go(gs::SelectMapScreen, 10);
+  for (int step : {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 100, 101}) {
+    h.ChangeTutorialState(step);
+    Steps(g, 3);
+    check.View("tutorial step " + std::to_string(step));
+  }
+  qe::GameObject* skip = g.engine->scene().Find("Tutorial Skip Panel").get();
+  for (int step : {500, 501}) {
+    h.ChangeTutorialState(step);
+    Steps(g, 3);
+    check.View("tutorial step " + std::to_string(step), skip);
+  }
+  EXPECT_GT(check.views, 60) << where;
+}
+
+TEST(ScreensUiFiles, EveryControlIsOnScreenAndClearOfTheOthersInEveryWindow) {
+  for (const Window& w : kWindows) {
+    gametest::BuiltGame g(gametest::GameOptions(1).On(w.platform).Size(w.width, w.height));
+    std::string error;
+    ASSERT_TRUE(g.engine->Open(&error)) << error;  // an upright phone is turned here
+    ASSERT_TRUE(g.hub);
+    g.engine->StepOnce();
+    g.hub->AcceptPrivacyPolicyAndTermsOfService();
+    CheckEveryScreen(g, w.name);
+  }
+}
+
+// The window can be resized while the game runs: the layout follows, whichever screen-shape
+// band it leaves and enters, as if the game had started at that size.
+TEST(ScreensUiFiles, ALayoutFollowsTheWindowsResizes) {
+  gametest::BuiltGame g(gametest::GameOptions(1).Size(1440, 960));  // 3:2, its own band
+  ASSERT_TRUE(g.hub);
+  g.engine->StepOnce();
+  g.hub->AcceptPrivacyPolicyAndTermsOfService();
+  for (const Window& w : kWindows) {
+    if (w.platform != kDesk) continue;
+    g.engine->platform().SetScreenSize(w.width, w.height);
+    g.engine->StepOnce();
+    CheckEveryScreen(g, std::string("resized to ") + w.name);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,11 @@
 // blend in between (geometric, so a screen twice as wide and half as tall keeps scale 1 at
 // match 0.5).
 //
+// A layout also needs a least room: with a minimum size set, the canvas never comes out
+// narrower or shorter than it. A screen too narrow for the layout at the matched scale makes
+// the canvas follow the width instead (and one too short, the height), so every control
+// stays on screen from a portrait window to a wide one.
+//
 // Text keeps its pixels crisp apart from this: a text's on-screen glyph size is its font
 // size times this scale, rounded to a whole multiple of the font's 16-pixel cell (at least
 // one), so glyph pixels are always whole screen pixels.
@@ -18,6 +23,8 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
 
   Vec2 referenceResolution{800, 600};
   float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+  // The least canvas size in units; 0 leaves that side unbounded.
+  Vec2 minimumSize{0, 0};
 
   // Layout reads these every frame, so a change takes effect on the next query or draw.
   void SetReferenceResolution(float width, float height) { referenceResolution = {width, height}; }

@@ -25,6 +25,22 @@ SpritePtr UIImage::DrawSprite() const {
   return sprite;
 }
 
+void UIImage::DrawMirrors(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src,
+                          const SDL_Rect& d) {
+  if (d.w <= 0 || d.h <= 0) return;
+  SDL_Rect screen;
+  SDL_RenderGetViewport(r, &screen);
+  // One mirror on each side (and corner) covers a screen up to three times the picture.
+  for (int j = -1; j <= 1; ++j)
+    for (int i = -1; i <= 1; ++i) {
+      if (i == 0 && j == 0) continue;
+      const SDL_Rect m{d.x + i * d.w, d.y + j * d.h, d.w, d.h};
+      if (!SDL_HasIntersection(&m, &screen)) continue;
+      const int flip = (i ? SDL_FLIP_HORIZONTAL : 0) | (j ? SDL_FLIP_VERTICAL : 0);
+      SDL_RenderCopyEx(r, tex, &src, &m, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
 void UIImage::Draw(SDL_Renderer* r, int screenHeight, float alpha) const {
   auto* rt = gameObject().GetComponent<RectTransform>();
   if (!rt) return;
@@ -86,6 +102,7 @@ void UIImage::Draw(SDL_Renderer* r, int screenHeight, float alpha) const {
   SDL_Rect d = UISystem::ToSdlRect(rect, screenHeight);
   if (!border.any()) {
     copy(&src, &d);
+    if (mirrorToScreenEdges) DrawMirrors(r, tex, src, d);
     return;
   }
 

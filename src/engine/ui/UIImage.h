@@ -25,6 +25,10 @@ class UIImage : public ComponentOf<UIImage> {
   // Drawn at the largest whole multiple of the sprite's own pixels that fits the rect, centred,
   // so small pixel-art icons stay crisp at any canvas scale (no 9-slice border).
   bool pixelPerfect = false;
+  // A full-screen picture on a screen of another shape: where the screen reaches past its
+  // rect, mirror images of it continue it to the edges, so the picture covers any shape while
+  // what is placed on it keeps its place. Only the rect itself takes clicks.
+  bool mirrorToScreenEdges = false;
   bool raycastTarget = true;
   Border border;
 
@@ -33,6 +37,10 @@ class UIImage : public ComponentOf<UIImage> {
   SpritePtr DrawSprite() const;
   // `alpha` is the fade of the groups above it (CanvasGroup).
   void Draw(SDL_Renderer* target, int screenHeight, float alpha = 1) const;
+
+ private:
+  static void DrawMirrors(SDL_Renderer* target, SDL_Texture* tex, const SDL_Rect& src,
+                          const SDL_Rect& drawn);
 };
 
 }  // namespace qe

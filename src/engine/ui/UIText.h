@@ -31,7 +31,8 @@ class UIText : public ComponentOf<UIText> {
   bool raycastTarget = false;
   // Text that does not fit its rectangle at the whole factor is drawn smaller, down to half the
   // font's own size, so a long caption stays inside its plate on a small screen. Below the
-  // font's own size it is smoothed rather than dropping glyph rows.
+  // font's own size it is smoothed rather than dropping glyph rows. Text the rounding drew
+  // larger than its font size always does this.
   bool shrinkToFit = false;
 
   // Screen pixels per font pixel.

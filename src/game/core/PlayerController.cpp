@@ -29,6 +29,8 @@ void PlayerController::Start() {
       if (auto* player = sys->GetComponent<AudioManager>()) player->playMusic();
 
   ComputeCameraBounds();
+  laidOutScreenWidth = engine().screenWidth();
+  laidOutScreenHeight = engine().screenHeight();
 
   DeactivateAllLevels();
   ChangeGUIState(guiStates::TitleScreen);
@@ -63,18 +65,41 @@ void PlayerController::ApplyPlatformSetup() {
     platform.SetNeverDim(true);
     return;
   }
-  ScreenShapeBand band = ScreenShapeBandFor(engine().screenWidth(), engine().screenHeight());
-  if (band.matched) {
-    if (qe::GameObject* g = referenceToCanvasScaler.get())
-      if (auto* scaler = g->GetComponent<qe::CanvasScaler>())
-        scaler->SetReferenceResolution(band.referenceWidth, band.referenceHeight);
-    ratioNumber = band.ratioNumber;
-  }
+  ApplyScreenShapeBands();
   isMobile = false;
   platform.SetTargetFrameRate(400);
   SetActive(referenceToJoystick, false);
   SetActive(referenceToJoystickIcon, false);
   SetActive(referenceToPCJoystickIcon, true);
+}
+
+void PlayerController::ApplyScreenShapeBands() {
+  qe::GameObject* g = referenceToCanvasScaler.get();
+  qe::CanvasScaler* scaler = g ? g->GetComponent<qe::CanvasScaler>() : nullptr;
+  if (scaler && !sceneCanvasReferenceTaken) {
+    sceneCanvasReference = scaler->referenceResolution;
+    sceneCanvasReferenceTaken = true;
+  }
+  const ScreenShapeBand band = ScreenShapeBandFor(engine().screenWidth(), engine().screenHeight());
+  // A shape in no band keeps the scene's reference, also after a resize out of a band.
+  if (scaler) {
+    if (band.matched)
+      scaler->SetReferenceResolution(band.referenceWidth, band.referenceHeight);
+    else if (sceneCanvasReferenceTaken)
+      scaler->SetReferenceResolution(sceneCanvasReference.x, sceneCanvasReference.y);
+  }
+  ratioNumber = band.matched ? band.ratioNumber : 0;
+}
+
+void PlayerController::FollowScreenSize() {
+  const int w = engine().screenWidth(), h = engine().screenHeight();
+  if (w == laidOutScreenWidth && h == laidOutScreenHeight) return;
+  laidOutScreenWidth = w;
+  laidOutScreenHeight = h;
+  if (!isMobile) ApplyScreenShapeBands();
+  ComputeCameraBounds();
+  PlaceTitleControlsForScreenShape();
+  PlaceLicenceLabelsForScreenShape();
 }
 
 PlayerController::ScreenShapeBand PlayerController::ScreenShapeBandFor(int width, int height) {
@@ -169,6 +194,7 @@ void PlayerController::FixedUpdate() {
 // ---- Frame ----
 
 void PlayerController::Update() {
+  FollowScreenSize();
   TitleSkipStep();
   for (const PointerEvent& e : CollectPointerEvents()) HandleTouch(e.world, e.phase);
   // 2. The tension gauge's slider while a fish is on; the line's rod end.

@@ -143,6 +143,14 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   qe::ObjectRef joystickReference;
   qe::ObjectRef referenceToCanvasScaler;
   int ratioNumber = 0;
+  // The canvas reference the scene set, which a screen shape in no band keeps; taken the first
+  // time the bands are applied.
+  qe::Vec2 sceneCanvasReference{0, 0};
+  bool sceneCanvasReferenceTaken = false;
+  // The screen size the interface and the camera bounds were last laid out for: the window
+  // can be resized while the game runs.
+  int laidOutScreenWidth = 0;
+  int laidOutScreenHeight = 0;
   bool playMusic = false;
   qe::ObjectRef cameraReference;
   float sceneStartX = 0.95f;
@@ -177,6 +185,11 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void ApplyPlatformSetup();
   void ComputeCameraBounds();
   void CreateFishingLine();
+  // Desktops: the canvas reference and ratioNumber for the screen's shape (the bands below).
+  void ApplyScreenShapeBands();
+  // Frame: after a resize, the bands, the camera bounds and the controls the bands move are
+  // laid out again for the new size.
+  void FollowScreenSize();
 
   // Physics-step sections that the core owns.
   void MovementStep();     // walking: joystick on phones, keys on desktops
@@ -404,6 +417,13 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   // Frame section on the title: a click, a tap or a key while the intro runs brings the
   // buttons up at once.
   void TitleSkipStep();
+  // The title's bottom-row controls and the licence's value labels where the screen shape
+  // puts them: moved for bands 1 and 4, at their scene places for every other band (a
+  // resized window can leave a band that moved them).
+  void PlaceTitleControlsForScreenShape();
+  void PlaceLicenceLabelsForScreenShape();
+  // Puts a control at p, remembering the place the scene gave it; without p, back there.
+  void MoveForScreenShape(const qe::ObjectRef& control, const qe::Vec2* p);
   // Map screen (fields in game/screens/SelectMapFields.h): its fill on entry, the popups and
   // the background loop (a physics-step section while the screen is up).
   void FillMapScreen();

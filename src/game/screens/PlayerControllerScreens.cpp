@@ -65,18 +65,7 @@ void PlayerController::ChangeGUIState(int changeToGUIState) {
     SetActive(referenceToCreditsBigfoot, false);
     SetActive(referenceQuitTutorialButton, false);
     ChangeTutorialState(tutorialStates::Nothing);
-    // Two screen shapes crowd the bottom row of the title, so its outer controls move out.
-    if (ratioNumber == 1) {
-      SetAnchoredPosition(referenceToCreditButton, {433.4f, -290.2f});
-      SetAnchoredPosition(referenceToTutorialButton, {-423.6f, -289.0f});
-      SetAnchoredPosition(referenceToMuteButton, {301.5f, -292.5f});
-      SetAnchoredPosition(referenceToVibrationMutingButton, {226.1f, -292.5f});
-    } else if (ratioNumber == 4) {
-      SetAnchoredPosition(referenceToCreditButton, {496.9f, -362.2f});
-      SetAnchoredPosition(referenceToTutorialButton, {-486.0f, -361.0f});
-      SetAnchoredPosition(referenceToMuteButton, {365.0f, -364.5f});
-      SetAnchoredPosition(referenceToVibrationMutingButton, {291.8f, -364.5f});
-    }
+    PlaceTitleControlsForScreenShape();
   }
   if (guiState == guiStates::HintsScreen) {
     SetActive(HintsReference, true);

@@ -90,11 +90,15 @@ void PlayerController::FillMapScreen() {
     SetActive(s.Find(MapLockedNoticeName(m.levelName)), !isOpen);
   }
 
-  if (ratioNumber == 1 || ratioNumber == 4)
-    for (const LicenceLabelMove& move : kLicenceLabelMoves) {
-      const qe::Vec2 p = ratioNumber == 1 ? move.ratio1 : move.ratio4;
-      if (p.x != kKeep) SetAnchoredPosition(this->*(move.label), p);
-    }
+  PlaceLicenceLabelsForScreenShape();
+}
+
+void PlayerController::PlaceLicenceLabelsForScreenShape() {
+  const bool moved = ratioNumber == 1 || ratioNumber == 4;
+  for (const LicenceLabelMove& move : kLicenceLabelMoves) {
+    const qe::Vec2 p = ratioNumber == 1 ? move.ratio1 : move.ratio4;
+    MoveForScreenShape(this->*(move.label), moved && p.x != kKeep ? &p : nullptr);
+  }
 }
 
 void PlayerController::OpenMapPopup(int popupNumber) {

@@ -206,6 +206,39 @@ void PlayerController::SetVibrationMuteGraphic() {
   DoSaveGlobalGameInformation("0");
 }
 
+void PlayerController::PlaceTitleControlsForScreenShape() {
+  // Two screen shapes crowd the bottom row of the title, so its outer controls move out.
+  using P = PlayerController;
+  struct Move {
+    qe::ObjectRef P::*control;
+    qe::Vec2 ratio1, ratio4;
+  };
+  static const Move kMoves[] = {
+      {&P::referenceToCreditButton, {433.4f, -290.2f}, {496.9f, -362.2f}},
+      {&P::referenceToTutorialButton, {-423.6f, -289.0f}, {-486.0f, -361.0f}},
+      {&P::referenceToMuteButton, {301.5f, -292.5f}, {365.0f, -364.5f}},
+      {&P::referenceToVibrationMutingButton, {226.1f, -292.5f}, {291.8f, -364.5f}},
+  };
+  for (const Move& m : kMoves) {
+    const qe::Vec2* p = ratioNumber == 1 ? &m.ratio1 : ratioNumber == 4 ? &m.ratio4 : nullptr;
+    MoveForScreenShape(this->*(m.control), p);
+  }
+}
+
+void PlayerController::MoveForScreenShape(const qe::ObjectRef& control, const qe::Vec2* p) {
+  qe::GameObject* g = control.get();
+  auto* rt = g ? g->GetComponent<qe::RectTransform>() : nullptr;
+  if (!rt) return;
+  const ScenePlace* place = nullptr;
+  for (const ScenePlace& s : scenePlacesOfShapeMovedControls)
+    if (s.control == control) place = &s;
+  if (!place) {
+    scenePlacesOfShapeMovedControls.push_back({control, rt->anchoredPosition});
+    place = &scenePlacesOfShapeMovedControls.back();
+  }
+  rt->anchoredPosition = p ? *p : place->anchoredPosition;
+}
+
 void RegisterTitleFields(qe::TypeBuilder<PlayerController>& b) {
   using P = PlayerController;
   b.field("titleCloudsAnimationCounter", &P::titleCloudsAnimationCounter)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Sprite.h"
 
@@ -41,6 +42,13 @@ struct TitleFields {
 
   // The vibration button's pictures: [0] vibration on, [1] off.
   std::vector<qe::SpritePtr> vibrationMutedGraphics;
+
+  // The scene's places of the controls the screen shape moves, taken before their first move.
+  struct ScenePlace {
+    qe::ObjectRef control;
+    qe::Vec2 anchoredPosition;
+  };
+  std::vector<ScenePlace> scenePlacesOfShapeMovedControls;
 };
 
 class PlayerController;
