@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameSetup.h"
 #include "game/core/PlayerController.h"
+#include "game/presentation/HudGivesWay.h"
 
 namespace {
 
@@ -95,6 +96,19 @@ TEST(WorldEntryView, EveryEntryShowsTheWholeAngler) {
       EXPECT_GE(lo.y, 0) << drawn.str();
       EXPECT_LE(hi.x, w) << drawn.str();
       EXPECT_LE(hi.y, h) << drawn.str();
+      // Where a corner of the HUD lies over him it thins, so he is not hidden under it.
+      run("step 20");
+      const qe::Rect onScreen{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+      engine.scene().ForEachObject([&](qe::GameObject& g) {
+        auto* hud = g.GetComponent<game::HudGivesWay>();
+        if (!hud || !g.activeInHierarchy()) return;
+        const qe::Rect a = hud->ScreenArea();
+        const bool over = a.x < onScreen.x + onScreen.w && onScreen.x < a.x + a.w &&
+                          a.y < onScreen.y + onScreen.h && onScreen.y < a.y + a.h;
+        if (over) {
+          EXPECT_TRUE(hud->givingWay) << "\"" << g.name() << "\" hides " << drawn.str();
+        }
+      });
       // And the view itself stays on the map outdoors: nothing past its edges is shown.
       if (hub->currentLevelNumber <= 9) {
         const qe::Rect seen = cam->visibleWorld();
