@@ -19,7 +19,13 @@ namespace {
 std::string FindFolder(const std::string& configured, const std::string& name,
                        std::vector<std::filesystem::path> fallbacks) {
   namespace fs = std::filesystem;
-  if (!configured.empty()) return configured;
+  std::error_code ec;
+  // Absolute, so a path already resolved against the folder (a controller's sprites) is not
+  // resolved against it a second time when the folder was given relative.
+  if (!configured.empty()) {
+    fs::path p = fs::absolute(configured, ec);
+    return (ec ? fs::path(configured) : p).lexically_normal().string();
+  }
   std::vector<fs::path> candidates;
   if (char* base = SDL_GetBasePath()) {
     fs::path b(base);
@@ -28,7 +34,6 @@ std::string FindFolder(const std::string& configured, const std::string& name,
     candidates.push_back(b / ".." / name);
   }
   candidates.insert(candidates.end(), fallbacks.begin(), fallbacks.end());
-  std::error_code ec;
   for (auto& c : candidates)
     if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec).string();
   return name;

@@ -122,12 +122,13 @@ TEST(CoreHub, FreshGameStartsOnTheTitleWithStartingValues) {
   EXPECT_FLOAT_EQ(h.hub->line->startWidth, 0.01f);
   EXPECT_EQ(h.hub->line->startColor, qe::Color::From8(255, 235, 4, 255));
 
-  // Camera bounds from the orthographic size and the 16:9 screen.
-  const float half = 0.65f * 1280.0f / 720.0f;
-  EXPECT_FLOAT_EQ(h.hub->sceneStartX, half);
-  EXPECT_FLOAT_EQ(h.hub->sceneEndX, 6.4f - half);
-  EXPECT_FLOAT_EQ(h.hub->sceneStartY, 0.65f);
-  EXPECT_FLOAT_EQ(h.hub->sceneEndY, 4.8f - 0.65f);
+  // Camera bounds from the view actually shown: 720 pixels at six to the art pixel show 1.2
+  // units of the 1.3 the camera asks for, and 1280 show 2.13 across; the half of each, in
+  // whole art pixels, keeps the view at the map's edges.
+  EXPECT_FLOAT_EQ(h.hub->sceneStartX, 1.07f);
+  EXPECT_FLOAT_EQ(h.hub->sceneEndX, 6.4f - 1.07f);
+  EXPECT_FLOAT_EQ(h.hub->sceneStartY, 0.6f);
+  EXPECT_FLOAT_EQ(h.hub->sceneEndY, 4.8f - 0.6f);
   EXPECT_EQ(h.engine.platform().targetFrameRate(), 400);
 }
 

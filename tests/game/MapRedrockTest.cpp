@@ -19,7 +19,7 @@ namespace {
 
 using namespace maptest;
 
-const qe::Vec2 kCanyonEntry{5.937f, 0.33f}, kCaveExitArrival{0.055f, 3.957f};
+const qe::Vec2 kCanyonEntry{5.937f, 0.33f}, kCaveExitArrival{0.1f, 3.957f};
 const qe::Vec2 kCaveEntry{0.589f, 3.746f};
 
 struct MapRedrock : LevelFixture {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,26 @@ TEST_F(MapFixture, DeepWaterIsFencedOffAndTheMapEdgeIsClosed) {
       EXPECT_FALSE(Standable(outside)) << outside.x << "," << outside.y;
     level->SetActive(false);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An asset folder named relative to the working folder (as the art tools take it) still
+// loads a map whose animals' animators name their sprites: those paths are resolved once.
+TEST(MapFiles, LoadFromARelativeAssetFolder) {
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(QUILLMERE_TEST_DATA "/../..");
+  {
+    qe::Engine engine(maptest::HeadlessConfig(1, "assets"));
+    maptest::RegisterMapLoaders();
+    std::vector<qe::ObjectRef> roots;
+    EXPECT_NO_THROW(
+        roots = qe::SceneLoader::LoadFile(engine, engine.AssetPath("maps/rocky_canyon.json")));
+    EXPECT_EQ(roots.size(), 1u);
+  }
+  std::filesystem::current_path(was);
 }
 
 }  // namespace

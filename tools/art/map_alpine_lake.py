@@ -64,12 +64,14 @@ def classify(x, y):
     return 1 if shallow(x, y) else 2
 
 
-# The rock face along the north-east edge, with the cave's mouth in the middle of it: solid
-# on both sides of the opening and behind it, so the angler reaches the warp only through it.
+# The rock face along the north-east edge, solid from its foot up, the cave's mouth too: the
+# angler walks into the mouth's warp at the foot, never in behind the face, where the face
+# would be drawn over him; and a little past the face's west end, so an angler beside it is
+# not drawn under its corner.
 GAP = 0.14
-FACE_BOXES = [((3.8 + MOUTH_X - GAP) / 2, (FACE_FOOT + 4.8) / 2, MOUTH_X - GAP - 3.8, 4.8 - FACE_FOOT),
-              ((MOUTH_X + GAP + 6.4) / 2, (FACE_FOOT + 4.8) / 2, 6.4 - MOUTH_X - GAP, 4.8 - FACE_FOOT),
-              (MOUTH_X, (4.3 + 4.8) / 2, 2 * GAP, 0.5)]
+FACE_WEST = 3.72
+FACE_BOXES = [((FACE_WEST + 6.4) / 2, (FACE_FOOT + 4.8) / 2, round(6.4 - FACE_WEST, 3),
+               round(4.8 - FACE_FOOT, 3))]
 CLIFF_PIECES = [(4.1, 0), (5.41, 1), (6.1, 2)]
 
 ALPINE_LAKE = dict(
@@ -121,7 +123,7 @@ def extras():
                    [sprite(f"{SNOW}#cave_mouth", height_order(FACE_FOOT) + 1)]))
     # Walking into the opening: with a flashlight into the cave, without one a remark.
     out.append(obj("Cave Entrance", children=[
-        obj("Enter Alpine Cave", (MOUTH_X, FACE_FOOT + 0.1), layer=LAYER_ZONES, components=[
+        obj("Enter Alpine Cave", (MOUTH_X, FACE_FOOT + 0.01), layer=LAYER_ZONES, components=[
             {"type": "BoxCollider2D", "isTrigger": True, "size": [2 * GAP, 0.16]},
             {"type": "WarpTo", "changeToLevel": "Enter Alpine Cave"}]),
         obj("Remark 200 Cave Mouth", (MOUTH_X, FACE_FOOT + 0.02), layer=LAYER_ZONES, components=[

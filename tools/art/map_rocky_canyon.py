@@ -26,6 +26,12 @@ LOWER_FORD = dict(c=(4.27, 1.14), rx=0.42, ry=0.14)
 UPPER_FORD = dict(c=(4.42, 4.02), rx=0.4, ry=0.13)
 # The rim: the raised rock west of the gully, its cliff's foot at y 3.30.
 RIM_X, RIM_FOOT, RIM_TOP = 3.36, 3.30, 3.66
+# The wall's lower edge: just above the cliff's foot, so the angler's feet stop below the foot
+# and he is drawn in front of the cliff; a wall higher up lets him walk in behind it.
+WALL_FOOT = RIM_FOOT + 0.03
+# The wall's east edge: a little past the cliff's end, so an angler walking up the gully beside
+# it is not drawn under its corner.
+WALL_EAST = RIM_X + 0.04
 MOUTH_X, MOUTH_HALF = 2.18, 0.15
 CAVE_ARRIVAL = (2.18, 3.173)
 ENTRY = (3.2, 0.2)
@@ -71,11 +77,9 @@ SPEC = dict(
                 (MOUTH_X, 3.4, 0.35), (5.8, 1.6, 0.2),  # a clearing on the east bank
                 (5.75, 2.35, 0.2), (1.9, 0.75, 0.1), (5.55, 0.7, 0.1)],  # where the animals stand
     solid_boxes=[
-        # The rim and its cliff, with the cave's mouth left open; the back of the mouth stops
-        # the angler inside the warp zone.
-        ((0 + MOUTH_X - MOUTH_HALF) / 2, 4.1, MOUTH_X - MOUTH_HALF, 1.4),
-        ((MOUTH_X + MOUTH_HALF + RIM_X) / 2, 4.1, RIM_X - MOUTH_X - MOUTH_HALF, 1.4),
-        (MOUTH_X, 4.18, 2 * MOUTH_HALF, 1.24)],
+        # The rim and its cliff, the cave's mouth too: the angler walks into the mouth's warp
+        # at the cliff's foot, never in behind the face.
+        (WALL_EAST / 2, round((WALL_FOOT + H) / 2, 3), WALL_EAST, round(H - WALL_FOOT, 3))],
     remarks=[(20, (3.72, 1.14), (0.3, 0.36)), (20, (4.82, 1.14), (0.3, 0.36)),
              (21, (3.95, 4.02), (0.3, 0.34)), (21, (4.9, 4.02), (0.3, 0.34))],
 )
@@ -157,7 +161,8 @@ def extras():
         x += w / 100
     out.append(obj("Cave Mouth", (MOUTH_X, RIM_FOOT - 0.01),
                    [sprite(f"{SHEET}#cave_mouth", height_order(RIM_FOOT - 0.01))]))
-    out.append(obj("Cave Rocky Canyon", (MOUTH_X, 3.47), layer=LAYER_ZONES, components=[
+    # Straddling the wall's foot, where the feet stop at the mouth.
+    out.append(obj("Cave Rocky Canyon", (MOUTH_X, WALL_FOOT + 0.01), layer=LAYER_ZONES, components=[
         {"type": "BoxCollider2D", "isTrigger": True, "size": [0.24, 0.14]},
         {"type": "WarpTo", "changeToLevel": "Cave Rocky Canyon"}]))
     out.append(obj("Remark 200 Cave Mouth", (MOUTH_X, 3.36), layer=LAYER_ZONES, components=[

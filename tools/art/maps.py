@@ -50,8 +50,9 @@ FALLS_CREEK = dict(
            ("path", [(4.3, 2.05), (4.8, 1.5), (5.8, 1.2), (6.6, 1.15)], 0.13)],
     keep_clear=[(4.39, 0.516, 0.25), (4.562, 3.877, 0.3), (4.12, 3.914, 0.25), (4.89, 4.153, 0.3),
                 (4.5, 4.15, 0.25)],
-    # The cliff over the pool: the angler cannot climb it.
-    solid_boxes=[(1.97, 4.62, 3.94, 0.36),
+    # The cliff over the pool: the angler cannot climb it. It reaches a little past the face's
+    # east end, so an angler walking up beside it is not drawn under its corner.
+    solid_boxes=[(1.99, 4.62, 3.98, 0.36),
                  # A low bank on the pool's east shore: the angler stops on the shore mark.
                  (3.936, 3.925, 0.072, 0.46)],
     # "I need boots to cross here" on both banks at the ford.

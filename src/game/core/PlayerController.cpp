@@ -5,6 +5,8 @@
 #include "game/core/SceneRefs.h"
 #include "game/presentation/PositionRendererSorter.h"
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
@@ -125,12 +127,18 @@ void PlayerController::ComputeCameraBounds() {
   qe::Camera* cam = camObj ? camObj->GetComponent<qe::Camera>() : nullptr;
   const int w = engine().screenWidth(), h = engine().screenHeight();
   if (!cam || w <= 0 || h <= 0) return;
-  const float s = cam->orthographicSize;
-  const float aspect = static_cast<float>(w) / static_cast<float>(h);
-  sceneStartX = s * aspect;
-  sceneEndX = 6.4f - s * aspect;
-  sceneStartY = s;
-  sceneEndY = 4.8f - s;
+  // The pixel art is scaled by a whole factor, so the view shown is often smaller than the
+  // camera's size asks for: bounding by that size would stop the view short of the map's
+  // edges and leave an angler standing near one (every map's entry is) off the screen. Half
+  // the view actually shown, rounded up to whole art pixels, keeps it just inside the map.
+  const qe::Rect seen = cam->ViewFor(w, h).visibleWorld();
+  // (Less a hair, so a view of exactly whole pixels is not rounded up by float error.)
+  const float halfW = std::ceil(seen.w * 50.0f - 1e-3f) / 100.0f;
+  const float halfH = std::ceil(seen.h * 50.0f - 1e-3f) / 100.0f;
+  sceneStartX = halfW;
+  sceneEndX = 6.4f - halfW;
+  sceneStartY = halfH;
+  sceneEndY = 4.8f - halfH;
 }
 
 void PlayerController::CreateFishingLine() {
@@ -253,7 +261,9 @@ void PlayerController::CameraStep() {
     cameraPositionZ = transform().position().z;
   }
 
-  // Outdoor maps keep the view inside the map; caves and the start-up value 100 do not.
+  // Outdoor maps keep the view inside the map; caves and the start-up value 100 do not. The
+  // window may have changed size (full screen, a turned phone) since the last frame.
+  ComputeCameraBounds();
   if (currentLevelNumber <= 9) {
     if (sceneStartX >= cameraPositionX)
       cameraPositionX = sceneStartX;

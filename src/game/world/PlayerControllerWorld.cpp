@@ -218,7 +218,8 @@ void PlayerController::EnterLevel(std::string switchToLevelName) {
       showPickup(referenceTo3GoldInRedrockCanyonCave, pickedUp3GoldInRedrockCanyonCave);
       HideAllWeatherOverlays();
     } else if (name == "Exit Redrock Cave") {
-      enter(2, RedrockCanyonLevel, RedrockCanyonWaterCollidersReference, {0.055f, 3.957f}, 2);
+      // A sprite's half width in from the map's west edge, so all of him is on the screen.
+      enter(2, RedrockCanyonLevel, RedrockCanyonWaterCollidersReference, {0.1f, 3.957f}, 2);
       SetWeather();
     } else if (name == "Enter Alpine Cave") {
       stalagmitePhraseSpoken = false;
