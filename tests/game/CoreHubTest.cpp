@@ -214,7 +214,9 @@ TEST(CoreHub, AResizedWindowGetsItsOwnBandAndCameraBounds) {
     h.engine.StepOnce();
     EXPECT_EQ(canvas->GetComponent<qe::CanvasScaler>()->referenceResolution, s.resolution);
     EXPECT_EQ(h.hub->ratioNumber, s.band);
-    const float half = 0.65f * static_cast<float>(s.w) / static_cast<float>(s.h);
+    // Half the view the resized window really shows, in whole art pixels.
+    const qe::Rect seen = h.camera->ViewFor(s.w, s.h).visibleWorld();
+    const float half = std::ceil(seen.w * 50.0f - 1e-3f) / 100.0f;
     EXPECT_FLOAT_EQ(h.hub->sceneStartX, half);
     EXPECT_FLOAT_EQ(h.hub->sceneEndX, 6.4f - half);
   }

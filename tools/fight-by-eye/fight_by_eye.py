@@ -99,7 +99,7 @@ def fight(exe, seed, delay, look_every):
         if int(g.get("fishingState")) != 13:
             return seed, "no cast", 0, ""
         # Wait for a strike and swipe up, as a player who sees the fish take the fly.
-        for _ in range(3600 // 5):
+        for _ in range(3 * 3600 // 5):  # a patient player waits three minutes
             g.send("step 5")
             if g.get("SwipeUpToHook") == "true":
                 break
