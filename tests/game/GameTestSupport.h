@@ -58,12 +58,14 @@ struct GameOptions {
   qe::PlatformKind platform = qe::PlatformKind::Desktop;
   int width = 1280, height = 720;
   bool agreed = true;  // the agreement accepted, as every test past the title wants
+  bool drawn = false;  // a renderer behind the headless window, for tests that read pixels
 
   explicit GameOptions(uint64_t s) : seed(s) {}
   GameOptions& Saves(std::string dir) { return dataDir = std::move(dir), *this; }
   GameOptions& On(qe::PlatformKind k) { return platform = k, *this; }
   GameOptions& Size(int w, int h) { return width = w, height = h, *this; }
   GameOptions& NotAgreed() { return agreed = false, *this; }
+  GameOptions& Drawn() { return drawn = true, *this; }
 };
 
 struct BuiltGame {
@@ -82,6 +84,9 @@ struct BuiltGame {
     if (!o.dataDir.empty()) c.dataDir = o.dataDir + "/";
     engine = std::make_unique<qe::Engine>(c);
     std::string error;
+    if (o.drawn) {
+      EXPECT_TRUE(engine->Open(&error)) << error;
+    }
     EXPECT_TRUE(game::BuildGame(*engine, &error)) << error;
     hub = game::FindHubComponent(*engine);
     if (hub && o.agreed) hub->agreedToPrivacyPolicyAndTermsOfService = true;

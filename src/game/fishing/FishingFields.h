@@ -73,6 +73,17 @@ struct FishingFields {
   // Fill" grows from the left with the fish's fatigue.
   qe::ObjectRef referenceToTestingText;
   qe::ObjectRef fishFatigueBarReference;
+  // Beside the gauge: what the hand must do now (child "Tension Prompt Text") and a second's
+  // word when the fish leaps or runs (child "Fish Cue Text").
+  qe::ObjectRef tensionPromptReference;
+  qe::ObjectRef fishCueReference;
+  bool pressedSinceHook = false;  // the player has held on at least once in this fight
+  int fishCueSteps = 0;           // steps the fish's cue stays up
+  int fishCuePull = 0;            // the hooked fish's pull when the cue last looked
+  // A reel-in that lifts the fly out ends the press that reeled: the Space key, or the finger
+  // or mouse on the rod button, must be let go before it aims or confirms the next cast.
+  bool spaceHeldFromReelIn = false;
+  bool pointerHeldFromReelIn = false;
 
   // The caught-fish panel.
   qe::ObjectRef CaughtFishNameGUIText;
