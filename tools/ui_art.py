@@ -1256,15 +1256,21 @@ def band_mini(kind, lit):
 
 
 # The gauge's bands, in tension 0..100 from the bottom: red breaks the line or lets the fish
-# go, amber is a warning, green tires the fish, and the bright middle tires it fastest.
-TENSION_BANDS = [(0, 15, "red"), (15, 40, "amber"), (40, 48, "green"), (48, 52, "safe"),
-                 (52, 60, "green"), (60, 85, "amber"), (85, 100, "red")]
-TENSION_TICKS = (15, 40, 60, 85)
-TENSION_SAFE = (48, 52)
+# go, amber is a warning, and the green middle tires the fish, the more the nearer the
+# middle (40-60, 45-55, 48-52, as the fight's fatigue bands).
+TENSION_BANDS = [(0, 15, "slack"), (15, 40, "amber"), (40, 45, "green"), (45, 48, "greener"),
+                 (48, 52, "safe"), (52, 55, "greener"), (55, 60, "green"), (60, 85, "amber"),
+                 (85, 100, "snap")]
+TENSION_TICKS = (15, 85)
+# The tiring bands, outermost first, with the rail that marks each beside the tube: the rails
+# step out towards the middle, so the best band reads by its shape as well as its colour.
+TENSION_TIRING = [((40, 60), 1, "g"), ((45, 55), 2, "G"), ((48, 52), 3, "F")]
 BAND_COLOURS = {  # fill, lit left edge, shaded right edge
-    "red": ("r", "R", "B"),
+    "slack": ("r", "R", "B"),
+    "snap": ("r", "R", "B"),
     "amber": ("f", "F", "D"),
-    "green": ("G", "l", "g"),
+    "green": ("g", "G", "N"),
+    "greener": ("G", "l", "g"),
     "safe": ("l", "x", "G"),
 }
 
@@ -1277,8 +1283,10 @@ def tension_row(t, h):
 
 def tension_bar():
     """The fight's tension gauge, standing up: 20 x 128, drawn at two canvas units a pixel.
-    A glass tube of the bands on a see-through dark plate, with notches at every band edge
-    and gold brackets around the bright middle."""
+    A glass tube of the bands on a see-through dark plate. The two red ends differ in shape
+    as well: the slack end at the bottom has loose waves in it, the snapping end at the top
+    a jagged crack. Stepped rails beside the green middle widen towards the band that tires
+    the fish fastest, which gold brackets close in."""
     w, h = 20, 128
     g = Grid(w, h)
     # the plate keeps the notches readable over grass, sand and water alike
@@ -1304,30 +1312,85 @@ def tension_bar():
             else:
                 g.set(x, row, fill)
         # a glint down the glass, broken so it never reads as a band edge
-        if band != "safe" and (yb // 3) % 4 != 0:
+        if band in ("amber", "green") and (yb // 3) % 4 != 0:
             g.set(x0 + 3, row, light)
     for x in (x0, x1):  # rounded caps
         g.set(x, top + 1, "o")
         g.set(x, bottom - 1, "o")
-    # notches at the band edges, on both sides, pointing at the tube
+    inner = range(x0 + 1, x1)
+    # the slack end: a loose line lying in waves across the tube
+    slack_top = h - 1 - tension_row(15, h)
+    wave = (".KK..KK.", "K..KK..K")
+    for row in range(slack_top + 3, bottom - 1):
+        k = (row - slack_top - 3) % 5
+        if k < 2:
+            for i, ch in enumerate(wave[k]):
+                if ch != ".":
+                    g.set(x0 + 1 + i, row, ch)
+    # the snapping end: a jagged crack down the tube with sparks off it
+    snap_bottom = h - 1 - tension_row(85, h)
+    crack = [3, 4, 5, 4, 3, 2, 3, 4, 5, 6, 5, 4, 3, 4, 5, 4, 3, 2, 3]
+    for i, row in enumerate(range(top + 2, snap_bottom - 1)):
+        cx = x0 + 1 + crack[i % len(crack)]
+        g.set(cx, row, "x")
+        if i % 6 == 2:
+            g.set(cx + 1, row, "e")
+        if i % 6 == 5:
+            g.set(cx - 1, row, "e")
+    # notches at the danger edges, on both sides, pointing at the tube
     for t in TENSION_TICKS:
         row = h - 1 - tension_row(t, h)
         g.rect(1, row, 3, row, "a")
         g.rect(w - 4, row, w - 2, row, "a")
         g.set(x0, row, "a")
         g.set(x1, row, "a")
-    # the bright middle: a dark line at each edge inside the tube, gold brackets outside
-    lo, hi = (h - 1 - tension_row(t, h) for t in TENSION_SAFE)
+    # the tiring bands: rails that step outwards towards the middle, a dark line across the
+    # tube at each band's edge, and gold corners round the best one
+    for (lo_t, hi_t), reach, c in TENSION_TIRING:
+        lo, hi = (h - 1 - tension_row(t, h) for t in (lo_t, hi_t))
+        for row in range(hi, lo + 1):
+            for k in range(reach):
+                g.set(3 - k, row, c)
+                g.set(w - 4 + k, row, c)
+        for row in (lo, hi):
+            g.rect(x0 + 1, row, x1 - 1, row, "N")
+    lo, hi = (h - 1 - tension_row(t, h) for t in TENSION_TIRING[-1][0])
     for row in (lo, hi):
-        g.rect(x0 + 1, row, x1 - 1, row, "N")
-    for row in range(hi, lo + 1):
-        g.set(1, row, "F")
-        g.set(w - 2, row, "F")
-    for row in (lo, hi):
-        g.rect(1, row, 3, row, "F")
-        g.rect(w - 4, row, w - 2, row, "F")
+        g.rect(1, row, 4, row, "F")
+        g.rect(w - 5, row, w - 2, row, "F")
     g.set(2, (lo + hi) // 2, "f")
     g.set(w - 3, (lo + hi) // 2, "f")
+    return g
+
+
+def tension_end_icon(kind):
+    """The icons beside the gauge's ends, 16 x 16: "slack", a loose line lying in waves (the
+    fish can throw the hook), and "snap", a taut line torn in two, its ends springing apart
+    with sparks at the break (the line breaks)."""
+    g = Grid(16, 16)
+    if kind == "slack":
+        last = None
+        for x in range(1, 15):
+            y = int(round(7.5 + 2.6 * math.sin((x - 1) * 2 * math.pi / 9.0)))
+            lo, hi = (y, y) if last is None else (min(y, last), max(y, last))
+            for yy in range(lo, hi + 1):
+                g.set(x, yy, "K")
+                g.set(x, yy + 1, "k")
+            last = y
+    else:
+        g.rect(0, 7, 4, 8, "R")  # the left piece, its torn end dropping
+        g.rect(5, 8, 6, 9, "R")
+        g.set(7, 9, "R")
+        g.rect(9, 6, 10, 7, "R")  # the right piece, its torn end springing up
+        g.set(8, 6, "R")
+        g.rect(11, 7, 15, 8, "R")
+        for x in range(0, 5):
+            g.set(x, 8, "r")
+        for x in range(11, 16):
+            g.set(x, 8, "r")
+        for x, y in ((7, 3), (8, 2), (9, 4), (6, 12), (7, 13), (5, 11)):  # sparks
+            g.set(x, y, "F")
+    g.outline("o")
     return g
 
 
@@ -1479,6 +1542,8 @@ def fishing_frames():
     for kind in ("down", "level", "up"):
         frames.append((f"band_{kind}_lit", band_tile(kind, True).rows(), None))
     frames.append(("tension_bar", tension_bar().rows(), None))
+    frames.append(("tension_slack", tension_end_icon("slack").rows(), None))
+    frames.append(("tension_snap", tension_end_icon("snap").rows(), None))
     frames.append(("tension_slider", tension_slider().rows(), None))
     frames.append(("tension_slider_wet", tension_slider("wet").rows(), None))
     frames.append(("tension_slider_streamer", tension_slider("streamer").rows(), None))
@@ -1542,7 +1607,7 @@ def main():
     write(
         "fishing.pxl",
         fishing_frames(),
-        "The fishing controls: the round rod button, the rod icons (rest, whip, level, up, down), the rod-position bands, the tension gauge and its fly marker, the fatigue bar's track and fill, the new-record ribbon, and the world's aim arrow and cone.",
+        "The fishing controls: the round rod button, the rod icons (rest, whip, level, up, down), the rod-position bands, the tension gauge with its slack and snap icons and its fly marker, the fatigue bar's track and fill, the new-record ribbon, and the world's aim arrow and cone.",
     )
 
 

@@ -3,8 +3,12 @@
 // caught, keeping and releasing, the map announcements, snags, and each repaired fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameTestSupport.h"
@@ -12,7 +16,10 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/core/Layers.h"
 #include "game/fish/LiveFish.h"
@@ -469,6 +476,393 @@ TEST(FishingFight, TheTensionMarkerIsDrawnWhereTheTensionIs) {
   EXPECT_NEAR(at[2], bar->y + bar->h / 2, 3) << "50 in the middle";
   EXPECT_GE(at[0], bar->y - 2);
   EXPECT_LE(at[4], bar->y + bar->h + 2);
+}
+
+// ---- How the fight reads on screen ----
+
+// A frame as drawn, with the screen rects' bottom-left origin.
+struct Frame {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  struct Px {
+    int r, g, b;
+    bool operator==(const Px&) const = default;
+  };
+  Px At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
+    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  bool operator==(const Frame& o) const { return rgba == o.rgba; }
+};
+
+Frame Draw(qe::Engine& e) {
+  e.Render();
+  Frame f;
+  f.w = e.backend()->width();
+  f.h = e.backend()->height();
+  f.rgba.resize(static_cast<size_t>(f.w) * f.h * 4);
+  EXPECT_EQ(SDL_RenderReadPixels(e.backend()->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                 f.rgba.data(), f.w * 4),
+            0);
+  return f;
+}
+
+qe::GameObject& Named(qe::Engine& e, const char* name) {
+  qe::GameObject* g = e.scene().Find(name).get();
+  EXPECT_TRUE(g) << name;
+  return *g;
+}
+
+qe::Rect ScreenRectOf(qe::Engine& e, const char* name) {
+  return Named(e, name).GetComponent<qe::RectTransform>()->ScreenRect();
+}
+
+std::string LabelOf(qe::Engine& e, const char* name) {
+  auto* t = Named(e, name).GetComponent<qe::UIText>();
+  return t ? t->text : "<no label>";
+}
+
+// A fight on a drawn screen at a tension, the fish holding still and pulling nothing.
+struct DrawnFight : Fight {
+  DrawnFight() : Fight(gametest::GameOptions(21).Rendered()) {
+    Hook();
+    fish->fishOnHookChangePositionCounter = -100000;  // no darts, no new pulls
+  }
+  void At(float t) {
+    hub->tension = t;
+    engine->StepOnce();
+    hub->tension = t;  // the gauge and the line show this, whatever the step did
+  }
+};
+
+TEST(FishingFightReading, TheGaugeNamesItsEndsAndShapesItsMiddle) {
+  DrawnFight f;
+  f.At(50);
+  qe::Engine& e = *f.engine;
+  const qe::Rect bar = ScreenRectOf(e, "Tension Bar");
+  // Each end has its word and its icon beside it, within its own danger band.
+  struct End {
+    const char* label;
+    const char* icon;
+    const char* word;
+    const char* sprite;
+    float lo, hi;  // the band, in tension
+  } ends[] = {{"Tension Snap Label", "Tension Snap Icon", "断", "tension_snap", 85, 100},
+              {"Tension Slack Label", "Tension Slack Icon", "松", "tension_slack", 0, 15}};
+  for (const End& end : ends) {
+    EXPECT_EQ(LabelOf(e, end.label), end.word);
+    EXPECT_NE(Named(e, end.icon).GetComponent<qe::UIImage>()->sprite->name.find(end.sprite),
+              std::string::npos);
+    for (const char* part : {end.label, end.icon}) {
+      ASSERT_TRUE(Named(e, part).activeInHierarchy()) << part;
+      const qe::Rect r = ScreenRectOf(e, part);
+      const float mid = r.y + r.h / 2;
+      EXPECT_GE(r.x, bar.x + bar.w - 1) << part << " stands beside the gauge";
+      EXPECT_LT(r.x, bar.x + bar.w + 80) << part;
+      EXPECT_GE(mid, bar.y + bar.h * end.lo / 100) << part;
+      EXPECT_LE(mid, bar.y + bar.h * end.hi / 100) << part;
+    }
+  }
+  EXPECT_EQ(LabelOf(e, "Tension Bar Label"), "张力");
+  // As drawn: the two red ends carry different marks (not only their colour), and the rails
+  // beside the tube widen band by band towards the middle that tires the fish fastest.
+  const Frame frame = Draw(e);
+  const float px = bar.w / 20;  // the gauge is 20 art pixels wide
+  auto rowAt = [&](float t) { return static_cast<int>(bar.y + bar.h * t / 100); };
+  auto marks = [&](float lo, float hi) {
+    // The tube's inside, less its lit and shaded edges: every colour but the band's fill.
+    std::map<std::tuple<int, int, int>, int> seen;
+    for (int y = rowAt(lo); y < rowAt(hi); ++y)
+      for (int x = static_cast<int>(bar.x + 7.5f * px); x < static_cast<int>(bar.x + 12.5f * px);
+           ++x) {
+        const Frame::Px p = frame.At(x, y);
+        seen[{p.r, p.g, p.b}] += 1;
+      }
+    return seen;
+  };
+  auto slack = marks(2, 14), snap = marks(86, 98);
+  Named(e, "Tension Slider").SetActive(false);  // the marker stands over the middle's rails
+  const Frame bare = Draw(e);
+  EXPECT_GE(slack.size(), 2u) << "the slack end is more than a red fill";
+  EXPECT_GE(snap.size(), 2u) << "the snapping end is more than a red fill";
+  auto odd = [](const std::map<std::tuple<int, int, int>, int>& m) {
+    std::set<std::tuple<int, int, int>> out;
+    auto fill =
+        std::max_element(m.begin(), m.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    for (auto& [c, n] : m)
+      if (c != fill->first) out.insert(c);
+    return out;
+  };
+  EXPECT_NE(odd(slack), odd(snap)) << "the two ends are marked differently";
+  auto railWidth = [&](float t) {
+    // The rails' own paint, green and gold, left of the tube.
+    const Frame::Px rails[] = {{0x3e, 0x7a, 0x3a}, {0x5a, 0x9e, 0x48}, {0xff, 0xd8, 0x4a}};
+    int n = 0;
+    for (int x = static_cast<int>(bar.x); x < static_cast<int>(bar.x + 5 * px); ++x)
+      n += std::count(std::begin(rails), std::end(rails), bare.At(x, rowAt(t))) > 0;
+    return n;
+  };
+  EXPECT_EQ(railWidth(30), 0);
+  EXPECT_LT(railWidth(30), railWidth(42));
+  EXPECT_LT(railWidth(42), railWidth(47));
+  EXPECT_LT(railWidth(47), railWidth(50));
+}
+
+TEST(FishingFightReading, TheFishsStrengthDrainsAsItTires) {
+  Fight f;
+  f.Hook();
+  f.fish->maxFatigue = 400;
+  EXPECT_EQ(LabelOf(*f.engine, "Fish Fatigue Label"), "鱼的体力");
+  struct Case {
+    float fatigue, shown;  // the part of the bar still filled
+  } cases[] = {{0, 1}, {100, 0.75f}, {200, 0.5f}, {300, 0.25f}, {399, 0.0025f}};
+  for (const Case& c : cases) {
+    f.hub->tension = 30;  // neither tiring nor recovering
+    f.hub->fishFatigue = c.fatigue;
+    f.engine->StepOnce();
+    const qe::Rect inner = ScreenRectOf(*f.engine, "Fish Fatigue Inner");
+    const qe::Rect fill = ScreenRectOf(*f.engine, "Fish Fatigue Fill");
+    EXPECT_NEAR(fill.x, inner.x, 0.5f) << "it drains from the right";
+    EXPECT_NEAR(fill.w / inner.w, c.shown, 0.01f) << c.fatigue;
+  }
+}
+
+TEST(FishingFightReading, TheHandIsToldToHoldOnAfterTheHookAndAtTheEnds) {
+  Fight f;
+  qe::Engine& e = *f.engine;
+  qe::GameObject& prompt = Named(e, "Tension Prompt");
+  auto shown = [&] { return prompt.activeInHierarchy() ? LabelOf(e, "Tension Prompt Text") : ""; };
+  const qe::Vec2 screenMiddle{640, 360};
+  struct Case {
+    const char* doing;
+    bool press;  // the pointer held this step
+    float tension;
+    std::string prompt;
+  } cases[] = {
+      {"the swipe that set the hook still held", true, 50, ""},
+      {"let go after the swipe: the fish is pulling", false, 50, "按住！"},
+      {"still not pressed", false, 60, "按住！"},
+      {"pressed at last", true, 50, ""},
+      {"let go in the middle", false, 50, ""},
+      {"the line goes slack", false, 10, "按住！"},
+      {"pulling it to the snapping point", true, 90, "放线！"},
+      {"pulling in the warning band", true, 80, ""},
+  };
+  e.input().MouseButtonEvent(true, screenMiddle);  // the swipe's press, made before the hook
+  e.StepOnce();
+  f.Hook();
+  f.fish->fishOnHookChangePositionCounter = -100000;
+  bool held = true;
+  for (const Case& c : cases) {
+    if (c.press != held) e.input().MouseButtonEvent(c.press, screenMiddle);
+    held = c.press;
+    f.hub->tension = c.tension;
+    e.StepOnce();  // the pointer's change reaches the fight in the frame after this step
+    f.hub->tension = c.tension;
+    e.StepOnce();
+    EXPECT_EQ(shown(), c.prompt) << c.doing;
+    if (!c.prompt.empty()) {
+      const qe::Rect r = ScreenRectOf(e, "Tension Prompt");
+      const qe::Rect bar = ScreenRectOf(e, "Tension Bar");
+      EXPECT_GE(r.x, bar.x + bar.w) << "beside the gauge";
+      EXPECT_GT(r.y, bar.y);
+      EXPECT_LT(r.y + r.h, bar.y + bar.h);
+    }
+  }
+}
+
+TEST(FishingFightReading, ALeapOrARunIsCuedForASecond) {
+  Fight f;
+  qe::Engine& e = *f.engine;
+  qe::GameObject& cue = Named(e, "Fish Cue");
+  struct Case {
+    int pull;
+    const char* word;  // null: no cue
+    bool drag;         // the reel's drag sings
+  } cases[] = {{1, nullptr, false},     {3, "它跳起来了！", false}, {4, nullptr, false},
+               {2, "它往外冲！", true}, {4, "它跳起来了！", false}, {1, nullptr, false}};
+  f.Hook();
+  f.fish->fishOnHookChangePositionCounter = -100000;
+  f.fish->onHookState = 1;
+  for (int i = 0; i < 70; ++i) {
+    f.hub->tension = 50;
+    e.StepOnce();
+  }
+  for (const Case& c : cases) {
+    f.fish->onHookState = c.pull;
+    e.soundRequests().Take();
+    f.hub->tension = 50;
+    e.StepOnce();
+    bool drag = false;
+    for (const qe::SoundRequest& r : e.soundRequests().Take())
+      drag |= r.name == "Random Burst Of Drag";
+    EXPECT_EQ(drag, c.drag) << c.pull;
+    if (!c.word) {
+      EXPECT_FALSE(cue.activeInHierarchy()) << c.pull;
+      continue;
+    }
+    ASSERT_TRUE(cue.activeInHierarchy()) << c.pull;
+    EXPECT_EQ(LabelOf(e, "Fish Cue Text"), c.word);
+    const qe::Rect r = ScreenRectOf(e, "Fish Cue");
+    const qe::Rect bar = ScreenRectOf(e, "Tension Bar");
+    EXPECT_GE(r.x, bar.x + bar.w) << "beside the gauge";
+    EXPECT_GT(r.y, bar.y);
+    for (int i = 0; i < 58; ++i) {
+      f.hub->tension = 50;
+      e.StepOnce();
+    }
+    EXPECT_TRUE(cue.activeInHierarchy()) << "up for a second";
+    f.hub->tension = 50;
+    e.StepOnce();
+    f.hub->tension = 50;
+    e.StepOnce();
+    EXPECT_FALSE(cue.activeInHierarchy()) << "and gone after it";
+  }
+}
+
+TEST(FishingFightReading, TheLineShowsHowHardItIsPulled) {
+  DrawnFight f;
+  qe::Camera* cam = f.engine->renderer().mainCamera();
+  ASSERT_TRUE(cam);
+  struct Case {
+    float tension;
+    const char* looks;
+  } cases[] = {{5, "slack"}, {30, "easing"}, {50, "yellow"}, {75, "tight"}, {95, "taut"}};
+  auto distance = [](Frame::Px p, qe::Color c) {
+    return std::abs(p.r - c.R8()) + std::abs(p.g - c.G8()) + std::abs(p.b - c.B8());
+  };
+  std::vector<Frame::Px> seen;
+  for (const Case& c : cases) {
+    f.At(c.tension);
+    f.engine->StepOnce();
+    const Frame frame = Draw(*f.engine);
+    auto* line = f.hub->line.get();
+    ASSERT_TRUE(line);
+    // The drawn pixel near the line's middle nearest in colour to a line at this tension.
+    const qe::Vec3 mid = (line->GetPosition(0) + line->GetPosition(1)) * 0.5f;
+    const qe::Vec3 at = cam->WorldToScreenPoint(mid);
+    const qe::Color want = game::PlayerController::LineColourAt(c.tension);
+    Frame::Px best{-1, -1, -1};
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const Frame::Px p = frame.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+        if (best.r < 0 || distance(p, want) < distance(best, want)) best = p;
+      }
+    // The weather's light tints the world a little, the line with it.
+    EXPECT_LT(distance(best, want), 60)
+        << c.looks << ": " << best.r << "," << best.g << "," << best.b;
+    seen.push_back(best);
+  }
+  // Each tension's line is told from the others by its colour.
+  for (size_t i = 0; i < seen.size(); ++i)
+    for (size_t j = 0; j < seen.size(); ++j)
+      if (i != j) {
+        EXPECT_LT(distance(seen[i], game::PlayerController::LineColourAt(cases[i].tension)),
+                  distance(seen[i], game::PlayerController::LineColourAt(cases[j].tension)))
+            << cases[i].looks << " against " << cases[j].looks;
+      }
+  const Frame::Px slack = seen[0], yellow = seen[2], taut = seen[4];
+  EXPECT_GT(slack.b, slack.r) << "slack is grey-blue";
+  EXPECT_LT(yellow.b, 60) << "the middle keeps the line's yellow";
+  EXPECT_GT(yellow.g, 200);
+  EXPECT_LT(taut.g, 120) << "taut is red";
+  EXPECT_GT(taut.r, 200);
+  // Off the fight the line is yellow again.
+  f.hub->LostFishOnHook(10);
+  EXPECT_EQ(game::PlayerController::LineColourAt(50), qe::Color::From8(255, 235, 4));
+}
+
+TEST(FishingFightReading, ALostOrNettedFishTakesTheLineWithIt) {
+  struct Case {
+    const char* how;
+    float tension, fatigue;
+  } cases[] = {{"snapped", 120, 0}, {"thrown", -5, 0}, {"netted", 50, 1e6f}};
+  for (const Case& c : cases) {
+    DrawnFight f;
+    f.At(50);
+    qe::GameObject* line = f.hub->fishingLineObj.get();
+    ASSERT_TRUE(line->activeInHierarchy()) << "the line is on the fish";
+    f.hub->tension = c.tension;
+    f.hub->fishFatigue = c.fatigue;
+    f.engine->StepOnce();  // the step that ends the fight, and the frame drawn after it
+    ASSERT_FALSE(f.hub->FishOnHook) << c.how;
+    EXPECT_FALSE(line->activeInHierarchy()) << c.how << ": no piece of line is left up";
+    // What was drawn is what a screen without any line at all shows.
+    const Frame drawn = Draw(*f.engine);
+    line->SetActive(false);
+    EXPECT_TRUE(drawn == Draw(*f.engine)) << c.how;
+  }
+  // The next cast's line starts from its own ends, not where the lost fish was.
+  Fight f;
+  f.Hook();
+  f.hub->tension = 120;
+  f.engine->StepOnce();
+  f.hub->resultingV2 = {0, 1};
+  f.hub->castingPower = 0.8f;
+  f.hub->SetBaitInWaterAfterDelay(0);
+  f.engine->StepOnce();
+  ASSERT_EQ(f.hub->fishingState, fs::WaitingToBite4);
+  const qe::Vec3 far = f.hub->line->GetPosition(1);
+  EXPECT_NEAR(far.x, 3.0f, 1e-4);
+  EXPECT_NEAR(far.y, 2.2f, 1e-4);
+}
+
+// The reel-in that lifts the fly out ends the press: the key or the pointer still held does not
+// confirm the new aim, swing it or whip the rod; letting go and pressing again does.
+TEST(FishingFightReading, AReelInEndsThePressThatReeledIt) {
+  enum Hand { SpaceKey, MouseOnRodButton, FingerOnRodButton };
+  for (Hand hand : {SpaceKey, MouseOnRodButton, FingerOnRodButton}) {
+    SCOPED_TRACE(hand == SpaceKey ? "Space" : hand == MouseOnRodButton ? "mouse" : "finger");
+    Fight f(gametest::GameOptions(21).On(hand == FingerOnRodButton ? qe::PlatformKind::Phone
+                                                                   : qe::PlatformKind::Desktop));
+    qe::Engine& e = *f.engine;
+    f.hub->ChangeGUIState(game::guiStates::Fishing);
+    f.hub->ChangeFishingState(fs::WaitingToBite4);
+    f.fly->GetComponent<qe::Rigidbody2D>()->SetPosition({3.0f, 1.75f});
+    e.StepOnce();
+    const qe::Rect rod = ScreenRectOf(e, "Fishing Rod Button");
+    const qe::Vec2 onRod{rod.x + rod.w / 2, rod.y + rod.h / 2};
+    const qe::Vec2 elsewhere{200, 620};  // far up and left of the angler
+    auto press = [&](bool down, qe::Vec2 at) {
+      if (hand == SpaceKey) e.input().KeyEvent(qe::Key::Space, down);
+      if (hand == MouseOnRodButton) e.input().MouseButtonEvent(down, at);
+      if (hand == FingerOnRodButton)
+        e.input().TouchEvent(1, down ? qe::TouchPhase::Began : qe::TouchPhase::Ended, at);
+    };
+    auto moveTo = [&](qe::Vec2 at) {
+      if (hand == MouseOnRodButton) e.input().MouseMoveEvent(at);
+      if (hand == FingerOnRodButton) e.input().TouchEvent(1, qe::TouchPhase::Moved, at);
+    };
+    press(true, onRod);
+    int steps = 0;
+    while (f.hub->fishingState == fs::WaitingToBite4 && steps++ < 300) e.StepOnce();
+    ASSERT_NE(f.hub->fishingState, fs::WaitingToBite4) << "reeled in";
+    const float aim = f.hub->finalCastingAngle;
+    for (int i = 0; i < 30; ++i) {
+      if (i == 5) moveTo(elsewhere);
+      e.StepOnce();
+    }
+    EXPECT_EQ(f.hub->fishingState, fs::WaitingToCast1) << "the held press confirms nothing";
+    EXPECT_FLOAT_EQ(f.hub->finalCastingAngle, aim) << "nor swings the aim";
+    EXPECT_FALSE(f.hub->pressingDown);
+    press(false, elsewhere);
+    e.StepOnce();
+    e.StepOnce();
+    EXPECT_EQ(f.hub->fishingState, fs::WaitingToCast1) << "letting go throws nothing";
+    EXPECT_FALSE(f.hub->completedCast);
+    // A new press does what a press does.
+    press(true, elsewhere);
+    e.StepOnce();
+    e.StepOnce();
+    if (hand == SpaceKey) {
+      EXPECT_EQ(f.hub->fishingState, fs::WaitingToActuallyCast) << "a new Space confirms";
+    } else {
+      EXPECT_NE(f.hub->finalCastingAngle, aim) << "a new press aims";
+    }
+    press(false, elsewhere);
+    e.StepOnce();
+  }
 }
 
 }  // namespace

@@ -511,6 +511,9 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void SetLinePosition();
   // The fly's end of the line: the fly, or the hooked fish's mouth.
   qe::Vec2 LineFarEnd();
+  // The line's colour at a tension: grey-blue and slack at the bottom of the gauge, the
+  // line's own yellow over the middle, red and taut at the top.
+  static qe::Color LineColourAt(float tension);
 
   // The fight (fields in game/fishing/FishingFields.h).
   void FightStep();  // 12, while a fish is on: the gauges shown, then one step of the fight
@@ -522,6 +525,8 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void PutTheRodAway();
   void TensionGaugeStep();  // frame step 2
   static float FatigueChangeAt(float tension);
+  // The prompt and the fish's cue beside the gauge, after each step of the fight.
+  void FightCuesStep();
 
   // The catch.
   void CaughtFish();

@@ -70,9 +70,20 @@ struct FishingFields {
   int flyIndicatorState = 0;     // 0 the dry fly, 1 any other
   bool tensionInDanger = false;  // last step's tension was in a danger band
   // Fatigue in numbers (kept hidden) and the bar the player reads; its child "Fish Fatigue
-  // Fill" grows from the left with the fish's fatigue.
+  // Fill" is the fish's strength, drawing in towards the left as the fish tires.
   qe::ObjectRef referenceToTestingText;
   qe::ObjectRef fishFatigueBarReference;
+  // Beside the gauge: what the hand must do now (child "Tension Prompt Text") and a second's
+  // word when the fish leaps or runs (child "Fish Cue Text").
+  qe::ObjectRef tensionPromptReference;
+  qe::ObjectRef fishCueReference;
+  bool pressedSinceHook = false;  // a press has begun since the hook (not the swipe's own)
+  int fishCueSteps = 0;           // steps the fish's cue stays up
+  int fishCuePull = 0;            // the hooked fish's pull when the cue last looked
+  // A reel-in that lifts the fly out ends the press that reeled: the Space key, or the finger
+  // or mouse on the rod button, must be let go before it aims or confirms the next cast.
+  bool spaceHeldFromReelIn = false;
+  bool pointerHeldFromReelIn = false;
 
   // The caught-fish panel.
   qe::ObjectRef CaughtFishNameGUIText;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
 #include "game/core/SceneRefs.h"
@@ -46,6 +47,25 @@ bool InDanger(float tension) {
   return tension < 15 || tension > 85;
 }
 
+// How long the word for a leap or a run stays beside the gauge: a second.
+constexpr int kFishCueSteps = 60;
+
+// The label inside a cue's box.
+void SetChildText(const qe::ObjectRef& box, const std::string& child, const std::string& text) {
+  if (qe::GameObject* g = box.get())
+    if (qe::GameObject* label = g->FindChild(child).get())
+      if (auto* t = label->GetComponent<qe::UIText>()) t->text = text;
+}
+
+// A cue's box and words at an alpha, for the prompt's pulse.
+void SetCueAlpha(const qe::ObjectRef& box, const std::string& child, float alpha) {
+  qe::GameObject* g = box.get();
+  if (!g) return;
+  if (auto* img = g->GetComponent<qe::UIImage>()) img->color.a = alpha;
+  if (qe::GameObject* label = g->FindChild(child).get())
+    if (auto* t = label->GetComponent<qe::UIText>()) t->color.a = alpha;
+}
+
 // The first object of that name at any depth under g (the bar's fill sits inside its frame).
 qe::GameObject* FindBelow(qe::GameObject& g, const std::string& name) {
   for (const qe::ObjectRef& c : g.children()) {
@@ -72,6 +92,40 @@ void PlayerController::FightStep() {
   SetImageEnabled(tensionSliderReference, true);
   SetActive(fishFatigueBarReference, true);
   FishingMiniGameLogic();
+  if (FishOnHook) FightCuesStep();
+}
+
+void PlayerController::FightCuesStep() {
+  const LiveFish* fish = FishOf(FishOnHook);
+  if (!fish) return;
+  // The hook-set swipe lets go of the line and the fish pulls from the first step: until the
+  // player presses again, and whenever the line goes slack, ask them to hold on; when it is
+  // about to snap under their pull, to let line out.
+  const char* ask = nullptr;
+  if (!pressingDown && (!pressedSinceHook || tension < 15))
+    ask = "按住！";
+  else if (pressingDown && tension > 85)
+    ask = "放线！";
+  if (ask) SetChildText(tensionPromptReference, "Tension Prompt Text", ask);
+  SetActive(tensionPromptReference, ask != nullptr);
+  // The moments the fish pulls harder: it leaps, or it runs and the reel's drag sings.
+  const int pull = fish->onHookState;
+  if (pull != fishCuePull) {
+    const char* word = nullptr;
+    if (pull >= 3 && fishCuePull < 3) {
+      word = "它跳起来了！";
+    } else if (pull == 2) {
+      word = "它往外冲！";
+      PlaySFXAtPlayer("Random Burst Of Drag");
+    }
+    if (word) {
+      SetChildText(fishCueReference, "Fish Cue Text", word);
+      fishCueSteps = kFishCueSteps;
+    }
+    fishCuePull = pull;
+  }
+  SetActive(fishCueReference, fishCueSteps > 0);
+  if (fishCueSteps > 0) --fishCueSteps;
 }
 
 void PlayerController::FishingMiniGameLogic() {
@@ -121,10 +175,11 @@ void PlayerController::FishingMiniGameLogic() {
   const float ratio = fish->maxFatigue > 0 ? fishFatigue / fish->maxFatigue : 0;
   SetText(referenceToTestingText,
           "Fish Fatigue -> " + std::to_string(static_cast<int>(ratio * 100)));
+  // The bar is the fish's strength: full when it takes the fly, empty when it is spent.
   if (qe::GameObject* bar = fishFatigueBarReference.get())
     if (qe::GameObject* fill = FindBelow(*bar, "Fish Fatigue Fill"))
       if (auto* rt = fill->GetComponent<qe::RectTransform>())
-        rt->anchorMax.x = std::clamp(ratio, 0.0f, 1.0f);
+        rt->anchorMax.x = 1 - std::clamp(ratio, 0.0f, 1.0f);
   const qe::Vec2 a = transform().position().xy();
   const qe::Vec2 target = a + (starting_BaitInWaterPosition - a) * (1 - ratio);
   if (qe::GameObject* fly = BaitInWaterReference.get()) {
@@ -177,6 +232,26 @@ void PlayerController::TensionGaugeStep() {
     const bool flash = tensionInDanger && std::fmod(engine().time().time(), 0.25) < 0.125;
     img->color = flash ? qe::Color{1, 0.45f, 0.4f, 1} : qe::Color::White();
   }
+  // The prompt pulses, so it is seen out of the corner of the eye.
+  const float pulse =
+      0.5f + 0.5f * static_cast<float>(std::cos(engine().time().time() * 5 * qe::kPi));
+  SetCueAlpha(tensionPromptReference, "Tension Prompt Text", 0.55f + 0.45f * pulse);
+}
+
+qe::Color PlayerController::LineColourAt(float t) {
+  constexpr qe::Color slack = qe::Color::From8(176, 196, 222);
+  constexpr qe::Color yellow = qe::Color::From8(255, 235, 4);
+  constexpr qe::Color taut = qe::Color::From8(240, 72, 48);
+  auto mix = [](qe::Color a, qe::Color b, float k) {
+    return qe::Color{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1};
+  };
+  // The same zones as the gauge: the danger ends in their own colour, the warning bands
+  // shading into them, the middle yellow.
+  if (t <= 15) return slack;
+  if (t < 40) return mix(slack, yellow, (t - 15) / 25);
+  if (t <= 60) return yellow;
+  if (t < 85) return mix(yellow, taut, (t - 60) / 25);
+  return taut;
 }
 
 qe::Vec2 PlayerController::LineFarEnd() {

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIImage.h"
 #include "game/audio/AudioScript.h"
@@ -42,6 +43,7 @@ void PlayerController::ChangeFishingState(int n) {
     SetActive(AngleConfirmationCancel2IconReference, false);
     hideCancelAiming();  // it goes with the rod, or it would linger over the walk
     SetActive(BaitInWaterReference, false);
+    SetActive(fishingLineObj, false);  // with the fly, not a frame later
     SetActive(fishingRodButtonReference, true);
     FishOnHook = {};
   } else if (n == WaitingToCast1) {
@@ -51,6 +53,7 @@ void PlayerController::ChangeFishingState(int n) {
     SetActive(tensionBarReference, false);
     SetActive(fishFatigueBarReference, false);
     SetActive(BaitInWaterReference, false);
+    SetActive(fishingLineObj, false);
     if (qe::GameObject* fly = BaitInWaterReference.get())
       if (auto* sr = fly->GetComponent<qe::SpriteRenderer>()) sr->SetEnabled(true);
     ChangeGUIState(guiStates::Fishing);
@@ -113,6 +116,10 @@ void PlayerController::ChangeFishingState(int n) {
     if (qe::GameObject* fly = BaitInWaterReference.get())
       if (auto* body = fly->GetComponent<qe::Rigidbody2D>()) body->SetVelocity({0, 0});
     hideAim();
+    // A new fight: the prompt waits for a press made after the hook, the cue for a new pull.
+    pressedSinceHook = false;
+    fishCueSteps = 0;
+    fishCuePull = 0;
     SetActive(fishingRodButtonReference, false);
     SetActive(referenceToUpMidDownRod, true);
     SetActive(referenceToRodGUI, false);
@@ -123,6 +130,7 @@ void PlayerController::ChangeFishingState(int n) {
     SetActive(tensionBarReference, false);
     SetActive(fishFatigueBarReference, false);
     SetActive(BaitInWaterReference, false);
+    SetActive(fishingLineObj, false);
     hideAim();
     hideCancelAiming();
   } else {
@@ -172,7 +180,9 @@ void PlayerController::SetBaitInWaterAfterDelay(float waitTime) {
       hub->baitInSpookMode = true;
       hub->delayAfterFinishedCastingCounter = 0;
       hub->baitInSpookModeCounter = 0;
-      SetActive(hub->fishingLineObj, true);
+      // Both ends afresh, so the line never flashes to where the last one ended.
+      hub->SetLinePosition();
+      if (qe::LineRenderer* l = hub->line.get()) l->SetPosition(1, qe::Vec3{L, -0.1f});
       hub->distanceFromPlayerToBaitInWater = std::hypot(at.x - L.x, at.y - L.y);
     } else {
       if (AudioScript* a = hub->audio()) a->PlaySFX("Fly Thud", qe::Vec3{L, 0}, 1);

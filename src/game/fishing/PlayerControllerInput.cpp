@@ -26,7 +26,15 @@ qe::Camera* CameraOf(const qe::ObjectRef& r) {
 }  // namespace
 
 void PlayerController::HandleTouch(qe::Vec3 p, int phase) {
+  // The press that reeled an empty line in has ended for the game: until it is let go it
+  // neither aims, strokes nor releases.
+  if (pointerHeldFromReelIn) {
+    if (phase == 3 || phase == 4) pointerHeldFromReelIn = false;
+    if (phase != 0) return;
+    pointerHeldFromReelIn = false;
+  }
   if (phase == 0) {
+    if (fishingState == fishingStates::RodUp6) pressedSinceHook = true;
     SetRodStateBasedOnMouseLocationPressed(p);
     Input_SetCastingAngle();
     pressingDown = true;
@@ -252,7 +260,13 @@ void PlayerController::RodIconStep() {
 }
 
 void PlayerController::SpaceKeyStep() {
-  if (!engine().input().GetKey(qe::Key::Space) || clickDelay <= 15) return;
+  const bool space = engine().input().GetKey(qe::Key::Space);
+  // Space held through a reel-in must come up before it confirms the next aim.
+  if (spaceHeldFromReelIn) {
+    if (space) return;
+    spaceHeldFromReelIn = false;
+  }
+  if (!space || clickDelay <= 15) return;
   if (guiState == guiStates::Fishing && fishingState == fishingStates::WaitingToCast1) {
     ChangeFishingState(fishingStates::WaitingToActuallyCast);
     clickDelay = 0;

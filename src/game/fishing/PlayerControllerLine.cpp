@@ -74,7 +74,13 @@ void PlayerController::FlyStep() {
       a->SetInteger("flyIndicatorState", flyIndicatorState);
     if (distanceFromPlayerToBaitInWater < distanceFromPlayerToBaitInWaterToBeReeledIn &&
         !FishOnHook) {
-      // The fly is out of the water: aim again.
+      // The fly is out of the water: aim again. The press that reeled it in ends here, so the
+      // key or the finger still held neither confirms the new aim nor swings it.
+      spaceHeldFromReelIn = engine().input().GetKey(qe::Key::Space);
+      pointerHeldFromReelIn = pressingDown || downOnFishingRodReelingIn;
+      pressingDown = false;
+      reelingInLine = false;
+      downOnFishingRodReelingIn = false;
       ChangeFishingState(fishingStates::Nothing);
       ChangeFishingState(fishingStates::WaitingToCast1);
       ChangeGUIState(guiStates::Fishing);
@@ -98,6 +104,12 @@ void PlayerController::SetLinePosition() {
   }
   const qe::Vec2 at = transform().position().xy();
   qe::LineRenderer* l = line.get();
+  if (l) {
+    // In the fight the line shows how hard it is pulled.
+    l->startColor = FishOnHook && fishingState == fishingStates::RodUp6 ? LineColourAt(tension)
+                                                                        : LineColourAt(50);
+    l->endColor = l->startColor;
+  }
   if (fishingState == fishingStates::RodUp6) {
     struct Row {
       qe::Vec2 offset;
