@@ -455,8 +455,11 @@ TEST(FishingFight, TheTensionMarkerIsDrawnWhereTheTensionIs) {
   f.Hook();
   f.fish->maxFatigue = 1e6f;
   f.engine->StepOnce();  // the gauge opens with the fight's first step
-  const auto bar = f.Drawn(f.hub->tensionBarReference);
-  ASSERT_TRUE(bar);
+  ASSERT_TRUE(f.Drawn(f.hub->tensionBarReference)) << "the gauge is on screen";
+  // The gauge's own picture fills its rectangle (its labels and cues draw around it).
+  const qe::Rect gauge =
+      f.hub->tensionBarReference->GetComponent<qe::RectTransform>()->ScreenRect();
+  const qe::Rect* bar = &gauge;
   std::vector<float> at;
   for (float t : {0.0f, 25.0f, 50.0f, 75.0f, 100.0f}) {
     f.hub->tension = t;
@@ -474,8 +477,8 @@ TEST(FishingFight, TheTensionMarkerIsDrawnWhereTheTensionIs) {
   EXPECT_GT(quarter, bar->h / 5) << "the marker hardly moves";
   for (size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], quarter, 2) << i;
   EXPECT_NEAR(at[2], bar->y + bar->h / 2, 3) << "50 in the middle";
-  EXPECT_GE(at[0], bar->y - 2);
-  EXPECT_LE(at[4], bar->y + bar->h + 2);
+  EXPECT_NEAR(at[0], bar->y, 3) << "0 at the foot";
+  EXPECT_NEAR(at[4], bar->y + bar->h, 3) << "100 at the top";
 }
 
 // ---- How the fight reads on screen ----

@@ -11,6 +11,7 @@ the screen (rod up) when the fish out-pulls the level rod. One line a seed, then
 """
 import argparse
 import collections
+import json
 import subprocess
 import sys
 
@@ -83,6 +84,11 @@ class Game:
             return None
         return [float(v) for v in out.strip("[]").split(",")]
 
+    def gauge(self):
+        """The gauge's painted tube in window pixels: where a player knows it stands. Its
+        labels and cues draw around it, so its own rectangle is taken, not its pixels."""
+        return json.loads(self.ask('find "Tension Bar"'))["screenRect"]
+
     def close(self):
         try:
             self.send("quit")
@@ -124,7 +130,7 @@ def fight(exe, seed, delay, look_every):
                 why = {"10": "line snapped", "11": "fish threw the hook"}.get(phrase, f"state {state}")
                 return seed, "lost", (g.steps - hooked_at) / 60, why
             if bar is None:
-                bar = g.drawn("Tension Bar")
+                bar = g.gauge()
             marker = g.drawn("Tension Slider")
             if bar and marker:
                 mid = marker[1] + marker[3] / 2

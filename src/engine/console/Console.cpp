@@ -244,6 +244,8 @@ Json DescribeObject(const GameObject& g, const Camera* camera) {
   if (auto* rt = g.GetComponent<RectTransform>()) {
     Rect r = rt->CanvasRect();
     j["rect"] = Json::array({Num(r.x), Num(r.y), Num(r.w), Num(r.h)});
+    const Rect px = rt->ScreenRect();
+    j["screenRect"] = Json::array({Num(px.x), Num(px.y), Num(px.w), Num(px.h)});
     j["anchored"] = Json::array({Num(rt->anchoredPosition.x), Num(rt->anchoredPosition.y)});
   }
   if (auto* line = g.GetComponent<LineRenderer>()) {
