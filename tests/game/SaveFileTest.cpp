@@ -302,28 +302,42 @@ TEST(SaveFile, AKilledSaveLeavesAWholeRecord) {
   std::mt19937 rng(7);
   int survived = 0;
   for (int round = 0; round < 30; ++round) {
+    // The writer says when its first save is whole, so a busy machine cannot make the kill
+    // land before any save and leave nothing to check.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(ready[0]);
       game::GlobalGameInformationToSave r;
       for (int i = 0;; ++i) {
         r.gold = i;
         r.exp = i * 3;
         qe::Platform::WriteFile(path, game::SaveToJson(r), nullptr);
+        if (i == 0) {
+          const char one = 1;
+          (void)!::write(ready[1], &one, 1);
+        }
       }
     }
+    ::close(ready[1]);
+    char got = 0;
+    (void)!::read(ready[0], &got, 1);
+    ::close(ready[0]);
     ::usleep(std::uniform_int_distribution<int>(200, 20000)(rng));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     std::optional<std::string> text = qe::Platform::ReadFile(path);
-    if (!text) continue;  // killed before the first rename
+    EXPECT_TRUE(text) << "the first save was whole before the kill";
+    if (!text) continue;
     game::GlobalGameInformationToSave r;
     std::string why;
     EXPECT_TRUE(game::ParseSave(*text, r, &why)) << why << ": " << *text;
     EXPECT_EQ(r.exp, r.gold * 3) << "one record, not parts of two";
     ++survived;
   }
-  EXPECT_GT(survived, 20);
+  EXPECT_EQ(survived, 30);
 }
 
 // A game killed mid-save leaves its temporary; the next start clears it, so a thousand kills
