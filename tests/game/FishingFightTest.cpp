@@ -483,33 +483,8 @@ TEST(FishingFight, TheTensionMarkerIsDrawnWhereTheTensionIs) {
 
 // ---- How the fight reads on screen ----
 
-// A frame as drawn, with the screen rects' bottom-left origin.
-struct Frame {
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  struct Px {
-    int r, g, b;
-    bool operator==(const Px&) const = default;
-  };
-  Px At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= w || y >= h) return {-1, -1, -1};
-    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-  bool operator==(const Frame& o) const { return rgba == o.rgba; }
-};
-
-Frame Draw(qe::Engine& e) {
-  e.Render();
-  Frame f;
-  f.w = e.backend()->width();
-  f.h = e.backend()->height();
-  f.rgba.resize(static_cast<size_t>(f.w) * f.h * 4);
-  EXPECT_EQ(SDL_RenderReadPixels(e.backend()->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                 f.rgba.data(), f.w * 4),
-            0);
-  return f;
-}
+using gametest::Frame;
+using gametest::Grab;
 
 qe::GameObject& Named(qe::Engine& e, const char* name) {
   qe::GameObject* g = e.scene().Find(name).get();
@@ -570,7 +545,7 @@ TEST(FishingFightReading, TheGaugeNamesItsEndsAndShapesItsMiddle) {
   EXPECT_EQ(LabelOf(e, "Tension Bar Label"), "张力");
   // As drawn: the two red ends carry different marks (not only their colour), and the rails
   // beside the tube widen band by band towards the middle that tires the fish fastest.
-  const Frame frame = Draw(e);
+  const Frame frame = Grab(e);
   const float px = bar.w / 20;  // the gauge is 20 art pixels wide
   auto rowAt = [&](float t) { return static_cast<int>(bar.y + bar.h * t / 100); };
   auto marks = [&](float lo, float hi) {
@@ -586,7 +561,7 @@ TEST(FishingFightReading, TheGaugeNamesItsEndsAndShapesItsMiddle) {
   };
   auto slack = marks(2, 14), snap = marks(86, 98);
   Named(e, "Tension Slider").SetActive(false);  // the marker stands over the middle's rails
-  const Frame bare = Draw(e);
+  const Frame bare = Grab(e);
   EXPECT_GE(slack.size(), 2u) << "the slack end is more than a red fill";
   EXPECT_GE(snap.size(), 2u) << "the snapping end is more than a red fill";
   auto odd = [](const std::map<std::tuple<int, int, int>, int>& m) {
@@ -739,7 +714,7 @@ TEST(FishingFightReading, TheLineShowsHowHardItIsPulled) {
   for (const Case& c : cases) {
     f.At(c.tension);
     f.engine->StepOnce();
-    const Frame frame = Draw(*f.engine);
+    const Frame frame = Grab(*f.engine);
     auto* line = f.hub->line.get();
     ASSERT_TRUE(line);
     // The drawn pixel near the line's middle nearest in colour to a line at this tension.
@@ -792,9 +767,9 @@ TEST(FishingFightReading, ALostOrNettedFishTakesTheLineWithIt) {
     ASSERT_FALSE(f.hub->FishOnHook) << c.how;
     EXPECT_FALSE(line->activeInHierarchy()) << c.how << ": no piece of line is left up";
     // What was drawn is what a screen without any line at all shows.
-    const Frame drawn = Draw(*f.engine);
+    const Frame drawn = Grab(*f.engine);
     line->SetActive(false);
-    EXPECT_TRUE(drawn == Draw(*f.engine)) << c.how;
+    EXPECT_TRUE(drawn == Grab(*f.engine)) << c.how;
   }
   // The next cast's line starts from its own ends, not where the lost fish was.
   Fight f;

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "game/core/GameSetup.h"
@@ -17,30 +20,12 @@
 
 namespace gametest {
 
-// Console lines for a player's cast from the south shore of Forest Pond: aim with Space,
-// confirm, six mouse strokes along the facing, release on a stroke toward the water. The fly
-// lands 0.6 ahead, at (3.0, 2.0).
+// Console lines for a player's cast from the south shore of Forest Pond (the script says how);
+// the fly lands at (3.0, 2.0).
 inline std::string ShoreCastScript() {
-  std::string s = R"(click "Accept Button"
-set completedTutorial true
-set exp 1000
-set clickDelay 100
-call SwitchToLevel "Forest Pond"
-step 5
-move Player 3.0 1.4
-step 30
-key down Space
-step 1
-key up Space
-step 20
-key down Space
-step 1
-key up Space
-mouse down 640 360
-step 1
-)";
-  for (int i = 0; i < 3; ++i) s += "mouse move 640 260\nstep 1\nmouse move 640 460\nstep 1\n";
-  return s + "mouse up 640 460\n";
+  std::ifstream in(QUILLMERE_TEST_DATA "/scripts/shore_cast.txt");
+  EXPECT_TRUE(in) << "tests/data/scripts/shore_cast.txt";
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A new, empty folder for one test's save, named after the test and this process.
@@ -50,6 +35,31 @@ inline std::filesystem::path FreshDir(const std::string& name) {
   std::filesystem::remove_all(d);
   std::filesystem::create_directories(d);
   return d;
+}
+
+// A frame as the player sees it, read back from the engine (GameOptions::Rendered()), in
+// window pixels from the bottom left.
+struct Frame {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  struct Px {
+    int r, g, b;
+    bool operator==(const Px&) const = default;
+  };
+  // Off the frame: {-1, -1, -1}.
+  Px At(int x, int yUp) const {
+    if (x < 0 || yUp < 0 || x >= w || yUp >= h) return {-1, -1, -1};
+    const size_t i = (static_cast<size_t>(h - 1 - yUp) * w + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  bool operator==(const Frame& o) const { return rgba == o.rgba; }
+};
+
+inline Frame Grab(qe::Engine& e) {
+  Frame f;
+  std::string error;
+  EXPECT_TRUE(e.ReadFrame(&f.rgba, &f.w, &f.h, &error)) << error;
+  return f;
 }
 
 // How a test's game is set up: GameOptions(seed).Saves(dir).Size(w, h) and so on.

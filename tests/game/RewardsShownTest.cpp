@@ -55,24 +55,9 @@ bool Overlap(const Box& a, const Box& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// The frame as drawn, in screen pixels from the bottom left.
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<uint32_t> px;  // ABGR8888: R in the low byte
-  uint32_t at(int x, int yUp) const { return px[static_cast<size_t>((h - 1 - yUp) * w + x)]; }
-};
-Frame Grab(qe::Engine& e) {
-  e.Render();
-  Frame f;
-  f.w = e.backend()->width();
-  f.h = e.backend()->height();
-  f.px.resize(static_cast<size_t>(f.w) * f.h);
-  EXPECT_EQ(SDL_RenderReadPixels(e.backend()->renderer(), nullptr, SDL_PIXELFORMAT_ABGR8888,
-                                 f.px.data(), f.w * 4),
-            0)
-      << SDL_GetError();
-  return f;
-}
+using gametest::Frame;
+using gametest::Grab;
+
 // Pixels of about this colour inside a screen rectangle.
 int PixelsNear(const Frame& f, const qe::Rect& r, int R, int G, int B) {
   int n = 0;
@@ -80,9 +65,8 @@ int PixelsNear(const Frame& f, const qe::Rect& r, int R, int G, int B) {
        ++y)
     for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(f.w, static_cast<int>(r.x + r.w));
          ++x) {
-      const uint32_t p = f.at(x, y);
-      const int pr = p & 0xff, pg = (p >> 8) & 0xff, pb = (p >> 16) & 0xff;
-      if (std::abs(pr - R) < 24 && std::abs(pg - G) < 24 && std::abs(pb - B) < 24) ++n;
+      const Frame::Px p = f.At(x, y);
+      if (std::abs(p.r - R) < 24 && std::abs(p.g - G) < 24 && std::abs(p.b - B) < 24) ++n;
     }
   return n;
 }

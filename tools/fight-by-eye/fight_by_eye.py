@@ -12,41 +12,14 @@ the screen (rod up) when the fish out-pulls the level rod. One line a seed, then
 import argparse
 import collections
 import json
+import os
 import subprocess
 import sys
 
-SETUP = """click "Accept Button"
-set completedTutorial true
-set exp 1000
-set clickDelay 100
-call SwitchToLevel "Forest Pond"
-step 5
-move Player 3.0 1.4
-step 30
-key down Space
-step 1
-key up Space
-step 20
-key down Space
-step 1
-key up Space
-mouse down 640 360
-step 1
-mouse move 640 260
-step 1
-mouse move 640 460
-step 1
-mouse move 640 260
-step 1
-mouse move 640 460
-step 1
-mouse move 640 260
-step 1
-mouse move 640 460
-step 1
-mouse up 640 460
-step 60
-"""
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The tests' own cast from Forest Pond's south shore, then a moment for the fly to settle.
+with open(os.path.join(HERE, "..", "..", "tests", "data", "scripts", "shore_cast.txt")) as f:
+    SETUP = f.read() + "step 60\n"
 
 NETTING, CAUGHT_STATES = 17, (17, 18, 19)
 W, H = 1280, 720
@@ -100,8 +73,9 @@ class Game:
 def fight(exe, seed, delay, look_every):
     g = Game(exe, seed)
     try:
-        for line in SETUP.strip().splitlines():
-            g.send(line)
+        for line in SETUP.splitlines():
+            if line.strip() and not line.startswith("#"):
+                g.send(line)
         if int(g.get("fishingState")) != 13:
             return seed, "no cast", 0, ""
         # Wait for a strike and swipe up, as a player who sees the fish take the fly.
