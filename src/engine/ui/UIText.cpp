@@ -31,7 +31,7 @@ void UIText::Draw(SDL_Renderer* r, int screenHeight, Font& font, float alpha) co
   s.effectColor.a *= alpha;
   // Rounding to whole font pixels can draw text larger than its size (on a small canvas scale
   // never below the font's own 16 pixels); such text shrinks rather than spill out of its rect.
-  const float designPixels = fontSize * rt->scaleFactor();
+  const float designPixels = fontSize * rt->drawScale().y;
   s.shrinkToFit = shrinkToFit || designPixels < s.pixelScale * Font::kPixelSize - 0.5f;
   DrawBlock(r, screenHeight, font, rt->ScreenRect(), text, s);
 }

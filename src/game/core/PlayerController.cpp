@@ -261,9 +261,8 @@ void PlayerController::CameraStep() {
     cameraPositionZ = transform().position().z;
   }
 
-  // Outdoor maps keep the view inside the map; caves and the start-up value 100 do not. The
-  // window may have changed size (full screen, a turned phone) since the last frame.
-  ComputeCameraBounds();
+  // Outdoor maps keep the view inside the map; caves and the start-up value 100 do not (a
+  // resize has re-bounded the view already, in FollowScreenSize).
   if (currentLevelNumber <= 9) {
     if (sceneStartX >= cameraPositionX)
       cameraPositionX = sceneStartX;
