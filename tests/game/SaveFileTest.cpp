@@ -14,11 +14,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "GameTestSupport.h"
+#include "engine/console/Console.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/save/SaveFile.h"
 
 namespace {
@@ -127,9 +130,14 @@ TEST(SaveFile, AnyKeyOrderUnknownKeysAndMissingKeysLoad) {
   EXPECT_EQ(g.hub->exp, 0);
   EXPECT_TRUE(g.hub->damagedSaveKeptAs.empty());
   // Loading rewrites the file at once, with the freshly drawn hatch length.
+  // A newer version's key goes back out as it came, after the record's own.
   const ordered_json j = ordered_json::parse(Read(SaveIn(d)));
-  EXPECT_EQ(j.size(), 77u);
-  EXPECT_FALSE(j.contains("extra"));
+  EXPECT_EQ(j.size(), 78u);
+  EXPECT_EQ((--j.end()).key(), "extra");
+  EXPECT_EQ(j["extra"], ordered_json::parse(R"({"a":[1,2]})"));
+  g.hub->DeleteGlobalGameInformation("0");
+  g.hub->DoSaveGlobalGameInformation("0");
+  EXPECT_FALSE(ordered_json::parse(Read(SaveIn(d))).contains("extra")) << "gone with the save";
   EXPECT_GE(j["lengthOfMayFlyInMinutes"].get<int>(), 15);
   EXPECT_LE(j["lengthOfMayFlyInMinutes"].get<int>(), 20);
 }
@@ -144,9 +152,8 @@ TEST(SaveFile, AnEmptyFileIsNoFile) {
 }
 
 TEST(SaveFile, ADamagedFileIsKeptAsideAndThePlayerTold) {
-  const char* fixtures[] = {"truncated.json",   "binary.json",          "not_an_object.json",
-                            "wrong_types.json", "number_for_bool.json", "beyond_32_bits.json",
-                            "fraction.json",    "deep_nesting.json"};
+  const char* fixtures[] = {"truncated.json", "binary.json", "not_an_object.json",
+                            "deep_nesting.json"};
   for (const char* f : fixtures) {
     SCOPED_TRACE(f);
     fs::path d = FreshDir("bad");
@@ -159,8 +166,47 @@ TEST(SaveFile, ADamagedFileIsKeptAsideAndThePlayerTold) {
     EXPECT_EQ(Read(SaveIn(d).string() + ".bad-1"), "an earlier damaged copy");
     EXPECT_EQ(g.hub->gold, 0) << "nothing of a bad file is taken";
     EXPECT_FALSE(g.hub->agreedToPrivacyPolicyAndTermsOfService);
-    EXPECT_TRUE(g.hub->referenceToSaveDamagedNotice->activeInHierarchy());
+    EXPECT_EQ(g.hub->saveNoticeShowing, game::saveNotices::Damaged);
+    EXPECT_TRUE(g.hub->referenceToSaveNotice->activeInHierarchy());
   }
+}
+
+// One value that cannot be taken costs that value, not the record: the rest loads, the file
+// is kept aside as it was, and the player is told.
+TEST(SaveFile, AValueThatCannotBeReadTakesItsStartingValueAndTheRestLoads) {
+  struct Case {
+    const char* fixture;
+    bool agreed;
+    int gold;
+  } cases[] = {
+      {"wrong_types.json", true, 0},      // "gold":"5"
+      {"number_for_bool.json", false, 5},  // the agreement as 1
+      {"beyond_32_bits.json", true, 0},   // gold 2^32
+      {"fraction.json", false, 0},        // gold 2.5
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    fs::path d = FreshDir("partly");
+    const fs::path fixture = fs::path(QUILLMERE_TEST_DATA) / "saves" / c.fixture;
+    fs::copy_file(fixture, SaveIn(d));
+    Game g(d);
+    EXPECT_EQ(g.hub->agreedToPrivacyPolicyAndTermsOfService, c.agreed);
+    EXPECT_EQ(g.hub->gold, c.gold);
+    EXPECT_EQ(g.hub->damagedSaveKeptAs, SaveIn(d).string() + ".bad-1");
+    EXPECT_EQ(Read(SaveIn(d).string() + ".bad-1"), Read(fixture)) << "kept as it was";
+    EXPECT_EQ(g.hub->saveNoticeShowing, game::saveNotices::PartlyRead);
+    // What was read is on disk again at once, so a kill now loses none of it.
+    EXPECT_NE(Read(SaveIn(d)).find("\"gold\":" + std::to_string(c.gold) + ","),
+              std::string::npos);
+  }
+  // Whole numbers written as floats are those numbers, and no notice.
+  fs::path d = FreshDir("floats");
+  std::ofstream(SaveIn(d)) << R"({"gold":1e2,"exp":100.0,"tackleSelected":-0.0})";
+  Game g(d);
+  EXPECT_EQ(g.hub->gold, 100);
+  EXPECT_EQ(g.hub->exp, 100);
+  EXPECT_TRUE(g.hub->damagedSaveKeptAs.empty());
+  EXPECT_EQ(g.hub->saveNoticeShowing, game::saveNotices::None);
 }
 
 TEST(SaveFile, CountsComeBackWithinWhatTheGameCanCount) {
@@ -185,28 +231,67 @@ TEST(SaveFile, CountsComeBackWithinWhatTheGameCanCount) {
   EXPECT_EQ(game::SaturatingAdd(INT_MAX, 1), game::kMaxCount);
 }
 
-TEST(SaveFile, AFailedWriteKeepsTheOldFileAndTheGameRunning) {
+// A save as the disk fills: the file may not grow past a few bytes.
+void SaveOnAFullDisk(game::PlayerController& hub) {
+  struct rlimit old;
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = old;
+  tiny.rlim_cur = 16;
+  ::setrlimit(RLIMIT_FSIZE, &tiny);
+  hub.DoSaveGlobalGameInformation("0");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+}
+
+TEST(SaveFile, AFailedWriteKeepsTheOldFileAndTheGameRunningAndThePlayerIsTold) {
   fs::path d = FreshDir("failed");
   Game g(d);
   g.hub->gold = 5;
   g.hub->DoSaveGlobalGameInformation("0");
   const std::string before = Read(SaveIn(d));
   g.hub->gold = 6;
-  {
-    struct rlimit old;
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 16;  // the disk is full
-    ::setrlimit(RLIMIT_FSIZE, &tiny);
-    g.hub->DoSaveGlobalGameInformation("0");
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
-  }
+  SaveOnAFullDisk(*g.hub);
   EXPECT_EQ(Read(SaveIn(d)), before);
   EXPECT_EQ(g.hub->gold, 6) << "the game runs on with what it has";
+  EXPECT_EQ(g.hub->saveNoticeShowing, game::saveNotices::SaveFailed);
   g.hub->DoSaveGlobalGameInformation("0");  // and the next save tries again
   EXPECT_NE(Read(SaveIn(d)).find("\"gold\":6"), std::string::npos);
+  EXPECT_EQ(g.hub->saveNoticeShowing, game::saveNotices::SavedAgain) << "the news follows";
+}
+
+// The word about a failed save is on screen, names the folder, stays until dismissed, comes
+// once for a run of failures and again after a save that landed.
+TEST(SaveFile, TheWordAboutAFailedSaveIsDrawnUntilDismissed) {
+  fs::path d = FreshDir("failed-notice");
+  gametest::BuiltGame g(gametest::GameOptions(3).Saves(d.string()).Rendered());
+  auto& h = *g.hub;
+  h.ChangeGUIState(game::guiStates::Playing);
+  g.engine->StepOnce();
+  EXPECT_FALSE(g.Drawn(h.referenceToSaveNotice)) << "nothing to say yet";
+  SaveOnAFullDisk(h);
+  g.engine->StepOnce();
+  const std::optional<qe::Rect> shown = g.Drawn(h.referenceToSaveNotice);
+  ASSERT_TRUE(shown);
+  EXPECT_GT(shown->y + shown->h, 720 - 40) << "at the top of the window";
+  EXPECT_NEAR(shown->x + shown->w / 2, 640, 4) << "in the middle";
+  EXPECT_GT(shown->w, 600);
+  EXPECT_NE(h.referenceToSaveNoticeFolder->GetComponent<qe::UIText>()->text.find(d.string()),
+            std::string::npos);
+  for (int i = 0; i < 50 * 12; ++i) g.engine->StepOnce();
+  EXPECT_TRUE(g.Drawn(h.referenceToSaveNotice)) << "still there after twelve seconds";
+  std::ostringstream out, err;
+  qe::Console console(*g.engine, out, err);
+  ASSERT_TRUE(console.RunLine("click \"Save Notice Button\"", 1)) << err.str();
+  g.engine->StepOnce();
+  SaveOnAFullDisk(h);
+  g.engine->StepOnce();
+  EXPECT_FALSE(g.Drawn(h.referenceToSaveNotice)) << "told once for a run of failures";
+  h.DoSaveGlobalGameInformation("0");
+  SaveOnAFullDisk(h);
+  g.engine->StepOnce();
+  EXPECT_TRUE(g.Drawn(h.referenceToSaveNotice)) << "told again after a save that landed";
+  EXPECT_EQ(h.saveNoticeShowing, game::saveNotices::SaveFailed);
 }
 
 // Permissions do not bind root, so these two run where the suite runs as a plain user.

@@ -42,7 +42,6 @@ void PlayerController::Start() {
   CreateFishingLine();
 
   DoLoadGlobalGameInformation("0");
-  ShowSaveDamagedNotice();
   if (qe::GameObject* popup = referenceToAgreementPopup.get())
     popup->SetActive(!agreedToPrivacyPolicyAndTermsOfService);
   HighlightShopItem(1);

@@ -544,8 +544,10 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void DeleteGlobalGameInformation(std::string saveFileNumber);
   void ResetGameToDefault();
   std::string SavePath(const std::string& slot) const;
-  // Tells the player once, on the title screen, that a damaged save was kept aside.
-  void ShowSaveDamagedNotice();
+  // Puts a word about the save (saveNotices) on screen, after any the player has not yet
+  // dismissed; DismissSaveNotice takes the one showing away and brings up the next.
+  void ShowSaveNotice(int notice);
+  void DismissSaveNotice();
   // What a load and a reset ask of the shop and the tackle box.
   void AfterLoadEquip();
   void AfterResetShop();

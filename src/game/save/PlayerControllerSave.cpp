@@ -2,6 +2,7 @@
 // reads it back. A player never loses progress: the write is atomic, a file that cannot be
 // read is kept aside rather than overwritten, and a failed write leaves the old file and the
 // game running.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Engine.h"
@@ -20,11 +21,26 @@ void PlayerController::DoSaveGlobalGameInformation(std::string saveFileNumber) {
 #define QUILLMERE_COPY(type, name, init) r.name = name;
   QUILLMERE_SAVE_FIELDS(QUILLMERE_COPY)
 #undef QUILLMERE_COPY
+  r.carriedKeys = carriedSaveKeys;
   GlobalGameInformationToSave1 = r;
   std::string error;
-  if (!qe::Platform::WriteFile(SavePath(saveFileNumber), SaveToJson(r), &error))
+  if (!qe::Platform::WriteFile(SavePath(saveFileNumber), SaveToJson(r), &error)) {
     std::fprintf(stderr, "quillmere: progress not saved (%s); the next save tries again\n",
                  error.c_str());
+    // Told once per run of failures: a save on every step of a fight must not stack words.
+    if (!lastSaveFailed) ShowSaveNotice(saveNotices::SaveFailed);
+    lastSaveFailed = true;
+    return;
+  }
+  if (lastSaveFailed) {
+    lastSaveFailed = false;
+    // The failure still waiting to be told is no longer true; one on screen becomes the news.
+    std::erase(saveNoticesWaiting, saveNotices::SaveFailed);
+    if (saveNoticeShowing == saveNotices::SaveFailed) {
+      saveNoticeShowing = saveNotices::None;
+      ShowSaveNotice(saveNotices::SavedAgain);
+    }
+  }
 }
 
 void PlayerController::DoLoadGlobalGameInformation(std::string saveFileNumber) {
@@ -36,8 +52,12 @@ void PlayerController::DoLoadGlobalGameInformation(std::string saveFileNumber) {
   if (text && text->empty()) return;                     // an empty file counts as none
   GlobalGameInformationToSave r;
   std::string why = "cannot be read";
-  if (!text || !ParseSave(*text, r, &why)) {
-    // Kept aside, never overwritten: the player or a helper can still rescue it.
+  std::vector<std::string> notRead;
+  const bool parsed = text && ParseSave(*text, r, &why, &notRead);
+  if (!parsed || !notRead.empty()) {
+    // Kept aside, never overwritten: the player or a helper can still rescue it. A file read
+    // in part is kept too, since the values it lost are in there.
+    if (parsed) why = "has values that cannot be read (" + notRead.front() + "...)";
     std::string error;
     if (std::optional<std::string> aside = qe::Platform::MoveAside(path, &error)) {
       damagedSaveKeptAs = *aside;
@@ -48,12 +68,14 @@ void PlayerController::DoLoadGlobalGameInformation(std::string saveFileNumber) {
                    error.c_str());
       damagedSaveKeptAs = path;
     }
-    return;
+    ShowSaveNotice(parsed ? saveNotices::PartlyRead : saveNotices::Damaged);
+    if (!parsed) return;
   }
   ClampLoadedRecord(r);
 #define QUILLMERE_COPY(type, name, init) name = r.name;
   QUILLMERE_SAVE_FIELDS(QUILLMERE_COPY)
 #undef QUILLMERE_COPY
+  carriedSaveKeys = r.carriedKeys;
   SetMayflyState(mayflyIsActive, true);
   AfterLoadEquip();
 }
@@ -62,6 +84,7 @@ void PlayerController::DeleteGlobalGameInformation(std::string saveFileNumber) {
   const std::string path = SavePath(saveFileNumber);
   if (qe::Platform::FileExists(path) && !qe::Platform::DeleteFile(path))
     std::fprintf(stderr, "quillmere: cannot delete the save file %s\n", path.c_str());
+  carriedSaveKeys.clear();  // a deleted save starts over wholly
   ResetGameToDefault();
 }
 
@@ -95,14 +118,77 @@ void PlayerController::ResetGameToDefault() {
   SetIfLevelsUnlocked();
 }
 
-void PlayerController::ShowSaveDamagedNotice() {
-  if (damagedSaveKeptAs.empty()) return;
-  SetActive(referenceToSaveDamagedNotice, true);
-  qe::Ref<qe::Component> self = baseRef();
-  engine().timers().After(self, 8.0f, [self] {
-    if (auto* hub = static_cast<PlayerController*>(self.get()))
-      SetActive(hub->referenceToSaveDamagedNotice, false);
-  });
+namespace {
+
+// What each word about the save says, and what the line under it names.
+struct SaveNoticeWords {
+  const char* message;
+  const char* place;
+};
+SaveNoticeWords WordsFor(int notice) {
+  switch (notice) {
+    case saveNotices::Damaged:
+      return {"存档文件已损坏，无法读取。原文件已另存一份副本，游戏从新的进度开始。", "副本："};
+    case saveNotices::PartlyRead:
+      return {"存档中有些数值无法读取，已换成初始值，其余进度都已保留。原文件已另存一份副本。",
+              "副本："};
+    case saveNotices::LeftUntouched:
+      return {
+          "存档文件无法读取，也无法另存副本，所以原文件保持原样，没有改动。本次游戏不会保存进度。",
+          "存档："};
+    case saveNotices::AnotherInstance:
+      return {"游戏已在运行，正在使用这份存档。这里可以继续玩，但本次游戏不会保存进度。",
+              "存档文件夹："};
+    case saveNotices::SaveFailed:
+      return {
+          "进度没能保存：存档文件夹无法写入（可能是磁盘已满或没有写入权限）。游戏照常进行，下次保存"
+          "时会再试。",
+          "存档文件夹："};
+    case saveNotices::SavedAgain:
+      return {"进度已重新保存成功。", "存档文件夹："};
+  }
+  return {"", ""};
+}
+
+}  // namespace
+
+void PlayerController::ShowSaveNotice(int notice) {
+  if (notice <= saveNotices::None || notice > saveNotices::SavedAgain) return;
+  if (saveNoticeShowing == saveNotices::SavedAgain) saveNoticeShowing = saveNotices::None;
+  if (saveNoticeShowing != saveNotices::None) {
+    if (notice != saveNoticeShowing &&
+        std::find(saveNoticesWaiting.begin(), saveNoticesWaiting.end(), notice) ==
+            saveNoticesWaiting.end())
+      saveNoticesWaiting.push_back(notice);
+    return;
+  }
+  saveNoticeShowing = notice;
+  const SaveNoticeWords words = WordsFor(notice);
+  const bool aboutTheFile = notice == saveNotices::Damaged || notice == saveNotices::PartlyRead ||
+                            notice == saveNotices::LeftUntouched;
+  const std::string place = aboutTheFile && !damagedSaveKeptAs.empty()
+                                ? damagedSaveKeptAs
+                                : engine().platform().dataDirectory();
+  SetText(referenceToSaveNoticeText, words.message);
+  SetText(referenceToSaveNoticeFolder, words.place + place);
+  SetActive(referenceToSaveNotice, true);
+  if (notice == saveNotices::SavedAgain) {
+    // Good news needs no answer: it goes by itself unless something else came meanwhile.
+    qe::Ref<qe::Component> self = baseRef();
+    engine().timers().After(self, 5.0f, [self] {
+      auto* hub = static_cast<PlayerController*>(self.get());
+      if (hub && hub->saveNoticeShowing == saveNotices::SavedAgain) hub->DismissSaveNotice();
+    });
+  }
+}
+
+void PlayerController::DismissSaveNotice() {
+  saveNoticeShowing = saveNotices::None;
+  SetActive(referenceToSaveNotice, false);
+  if (saveNoticesWaiting.empty()) return;
+  const int next = saveNoticesWaiting.front();
+  saveNoticesWaiting.erase(saveNoticesWaiting.begin());
+  ShowSaveNotice(next);
 }
 
 void PlayerController::AfterLoadEquip() {

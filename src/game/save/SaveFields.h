@@ -3,6 +3,8 @@
 // The list is written once, here, and everything else (the record, copying to and from the
 // hub, the file's keys and their order) is made from it.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Handle.h"
 
@@ -58,18 +60,40 @@ namespace game {
   X(int, lengthOfMayFlyInMinutes, 0)                     \
   X(bool, mayflyIsActive, false)
 
+// Keys of a save that this version does not know (a newer one wrote them), each with its value
+// as JSON text: carried through every save unchanged so going back and forth loses nothing.
+using CarriedSaveKeys = std::vector<std::pair<std::string, std::string>>;
+
 struct GlobalGameInformationToSave {
 #define QUILLMERE_FIELD(type, name, init) type name = init;
   QUILLMERE_SAVE_FIELDS(QUILLMERE_FIELD)
 #undef QUILLMERE_FIELD
+  CarriedSaveKeys carriedKeys;
 };
+
+// The words about the save the player is shown (ShowSaveNotice).
+namespace saveNotices {
+inline constexpr int None = 0;
+inline constexpr int Damaged = 1;          // unreadable, kept aside: a fresh start
+inline constexpr int PartlyRead = 2;       // some values unreadable, the rest kept; a copy kept
+inline constexpr int LeftUntouched = 3;    // unreadable and could not be kept aside: no saving
+inline constexpr int AnotherInstance = 4;  // another copy of the game holds the save: no saving
+inline constexpr int SaveFailed = 5;       // a save did not land; the next one tries again
+inline constexpr int SavedAgain = 6;       // a save landed after a failed one
+}  // namespace saveNotices
 
 // The save subsystem's part of the hub.
 struct SaveFields {
   GlobalGameInformationToSave GlobalGameInformationToSave1;  // the record of the last save
   // Set at start-up when the save file could not be read and was kept aside under this name.
   std::string damagedSaveKeptAs;
-  qe::ObjectRef referenceToSaveDamagedNotice;  // the title screen's word about it
+  CarriedSaveKeys carriedSaveKeys;      // what the loaded file held that this version does not know
+  bool lastSaveFailed = false;          // the latest save did not land (the player has been told)
+  int saveNoticeShowing = 0;            // saveNotices: the word on screen
+  std::vector<int> saveNoticesWaiting;  // told once the one showing is dismissed
+  // The word about the save on screen (top centre, over every screen), its message and the
+  // folder or file it names.
+  qe::ObjectRef referenceToSaveNotice, referenceToSaveNoticeText, referenceToSaveNoticeFolder;
 };
 
 }  // namespace game

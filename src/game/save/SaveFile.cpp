@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
@@ -15,17 +16,24 @@ using Json = nlohmann::ordered_json;
 // A save is one flat object; anything nested deeper than this is not ours.
 constexpr int kMaxDepth = 8;
 
-bool Take(const nlohmann::json& v, bool& out) {
+bool Take(const Json& v, bool& out) {
   if (!v.is_boolean()) return false;
   out = v.get<bool>();
   return true;
 }
 
-bool Take(const nlohmann::json& v, int& out) {
+bool Take(const Json& v, int& out) {
   if (v.is_number_unsigned()) {
     const auto u = v.get<std::uint64_t>();
     if (u > static_cast<std::uint64_t>(INT32_MAX)) return false;
     out = static_cast<int>(u);
+    return true;
+  }
+  if (v.is_number_float()) {
+    // A whole value written as a float by another writer (1e2, 100.0) is that integer.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d) || d < INT32_MIN || d > INT32_MAX) return false;
+    out = static_cast<int>(d);
     return true;
   }
   if (!v.is_number_integer()) return false;
@@ -33,6 +41,14 @@ bool Take(const nlohmann::json& v, int& out) {
   if (i < INT32_MIN || i > INT32_MAX) return false;
   out = static_cast<int>(i);
   return true;
+}
+
+bool IsKnownKey(const std::string& key) {
+#define QUILLMERE_KNOWN(type, name, init) \
+  if (key == #name) return true;
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_KNOWN)
+#undef QUILLMERE_KNOWN
+  return false;
 }
 
 int Clamp(int v, int lo, int hi) {
@@ -46,25 +62,31 @@ std::string SaveToJson(const GlobalGameInformationToSave& r) {
 #define QUILLMERE_WRITE(type, name, init) o[#name] = r.name;
   QUILLMERE_SAVE_FIELDS(QUILLMERE_WRITE)
 #undef QUILLMERE_WRITE
-  return o.dump();
+  for (const auto& [key, value] : r.carriedKeys) {
+    // A carried key never stands in for one of ours, and only well-formed values go back out.
+    if (IsKnownKey(key) || o.contains(key)) continue;
+    o[key] = Json::parse(value, nullptr, false);
+    if (o[key].is_discarded()) o.erase(key);
+  }
+  return o.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool ParseSave(const std::string& text, GlobalGameInformationToSave& out, std::string* why) {
+bool ParseSave(const std::string& text, GlobalGameInformationToSave& out, std::string* why,
+               std::vector<std::string>* notRead) {
   auto fail = [why](std::string reason) {
     if (why) *why = std::move(reason);
     return false;
   };
-  nlohmann::json doc;
+  Json doc;
   bool tooDeep = false;
   try {
-    doc =
-        nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-          if (depth > kMaxDepth) {
-            tooDeep = true;
-            throw std::runtime_error("nested too deeply");
-          }
-          return true;
-        });
+    doc = Json::parse(text, [&](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaxDepth) {
+        tooDeep = true;
+        throw std::runtime_error("nested too deeply");
+      }
+      return true;
+    });
   } catch (const nlohmann::json::parse_error& e) {
     // The library's message can quote the damaged bytes; the position is enough.
     return fail(tooDeep ? "is nested too deeply"
@@ -73,15 +95,22 @@ bool ParseSave(const std::string& text, GlobalGameInformationToSave& out, std::s
     return fail(tooDeep ? "is nested too deeply" : "is not JSON");
   }
   if (!doc.is_object()) return fail("is not a JSON object");
-  // Check every field before copying any, so a bad file changes nothing.
+  // Read into a copy, so text that is refused changes nothing.
   GlobalGameInformationToSave r = out;
-#define QUILLMERE_READ(type, name, init)                                                    \
-  if (auto it = doc.find(#name); it != doc.end() && !Take(*it, r.name))                     \
-    return fail("has \"" #name "\" that is not " + std::string(#type == std::string("bool") \
-                                                                   ? "true or false"        \
-                                                                   : "a 32-bit whole number"));
+  std::vector<std::string> unread;
+#define QUILLMERE_READ(type, name, init)                                  \
+  if (auto it = doc.find(#name); it != doc.end() && !Take(*it, r.name)) { \
+    r.name = init;                                                        \
+    unread.push_back(#name);                                              \
+  }
   QUILLMERE_SAVE_FIELDS(QUILLMERE_READ)
 #undef QUILLMERE_READ
+  r.carriedKeys.clear();
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (!IsKnownKey(it.key()))
+      r.carriedKeys.emplace_back(it.key(),
+                                 it.value().dump(-1, ' ', false, Json::error_handler_t::replace));
+  if (notRead) *notRead = std::move(unread);
   out = r;
   return true;
 }

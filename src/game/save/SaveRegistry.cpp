@@ -6,11 +6,17 @@ namespace game {
 void RegisterSaveFields(qe::TypeBuilder<PlayerController>& b) {
   using P = PlayerController;
   b.field("damagedSaveKeptAs", &P::damagedSaveKeptAs)
-      .field("referenceToSaveDamagedNotice", &P::referenceToSaveDamagedNotice)
+      .field("lastSaveFailed", &P::lastSaveFailed)
+      .field("saveNoticeShowing", &P::saveNoticeShowing)
+      .field("referenceToSaveNotice", &P::referenceToSaveNotice)
+      .field("referenceToSaveNoticeText", &P::referenceToSaveNoticeText)
+      .field("referenceToSaveNoticeFolder", &P::referenceToSaveNoticeFolder)
       .method("DoSaveGlobalGameInformation", &P::DoSaveGlobalGameInformation)
       .method("DoLoadGlobalGameInformation", &P::DoLoadGlobalGameInformation)
       .method("DeleteGlobalGameInformation", &P::DeleteGlobalGameInformation)
-      .method("ResetGameToDefault", &P::ResetGameToDefault);
+      .method("ResetGameToDefault", &P::ResetGameToDefault)
+      .method("ShowSaveNotice", &P::ShowSaveNotice)
+      .method("DismissSaveNotice", &P::DismissSaveNotice);
 }
 
 }  // namespace game

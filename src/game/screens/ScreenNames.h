@@ -40,7 +40,7 @@ inline constexpr const char* kMapPlaceLockName = "Lock";
 
 // The interface files under the asset root, in loading order (later files draw on top). The
 // first holds the canvas "UI Canvas"; the others are loaded under it.
-inline constexpr std::array<const char*, 11> kScreenFiles{{
+inline constexpr std::array<const char*, 12> kScreenFiles{{
     "ui/canvas.json",
     "ui/hud.json",
     "ui/fishing.json",
@@ -51,6 +51,7 @@ inline constexpr std::array<const char*, 11> kScreenFiles{{
     "ui/hints.json",
     "ui/overlays.json",
     "ui/wildlife.json",
+    "ui/notices.json",
     "ui/debug.json",
 }};
 inline constexpr const char* kScreenCanvasName = "UI Canvas";
