@@ -64,12 +64,27 @@ struct GlobalGameInformationToSave {
 #undef QUILLMERE_FIELD
 };
 
+// Why this run saves nothing, held in savingSwitchedOff.
+namespace saveOffReasons {
+constexpr int None = 0;                 // saving as usual
+constexpr int CouldNotKeepBadFile = 1;  // the save could not be read nor kept aside: left as is
+constexpr int AnotherInstance = 2;      // another running copy of the game saves to this folder
+}  // namespace saveOffReasons
+
 // The save subsystem's part of the hub.
 struct SaveFields {
   GlobalGameInformationToSave GlobalGameInformationToSave1;  // the record of the last save
   // Set at start-up when the save file could not be read and was kept aside under this name.
   std::string damagedSaveKeptAs;
   qe::ObjectRef referenceToSaveDamagedNotice;  // the title screen's word about it
+  // Set at start-up when this run must not write its save (a saveOffReasons value); every
+  // save and delete is skipped while it is set.
+  int savingSwitchedOff = saveOffReasons::None;
+  // What the player is told about then: the save file left untouched (CouldNotKeepBadFile)
+  // or the data folder another copy of the game is saving to (AnotherInstance).
+  std::string savingSwitchedOffPath;
+  // The file saves go to, resolved once at start-up: the save file, or the file it links to.
+  std::string saveFileTarget;
 };
 
 }  // namespace game

@@ -7,6 +7,9 @@ void RegisterSaveFields(qe::TypeBuilder<PlayerController>& b) {
   using P = PlayerController;
   b.field("damagedSaveKeptAs", &P::damagedSaveKeptAs)
       .field("referenceToSaveDamagedNotice", &P::referenceToSaveDamagedNotice)
+      .field("savingSwitchedOff", &P::savingSwitchedOff)
+      .field("savingSwitchedOffPath", &P::savingSwitchedOffPath)
+      .field("saveFileTarget", &P::saveFileTarget)
       .method("DoSaveGlobalGameInformation", &P::DoSaveGlobalGameInformation)
       .method("DoLoadGlobalGameInformation", &P::DoLoadGlobalGameInformation)
       .method("DeleteGlobalGameInformation", &P::DeleteGlobalGameInformation)
