@@ -215,28 +215,35 @@ TEST(SaveFile, AFailedWriteKeepsTheOldFileAndTheGameRunning) {
   EXPECT_NE(Read(SaveIn(d)).find("\"gold\":6"), std::string::npos);
 }
 
-// Permissions do not bind root, so these two run where the suite runs as a plain user.
+// Permissions do not bind root, so these two run as a plain user (under root, in a child
+// that becomes one).
 TEST(SaveFile, AnUnreadableFileIsKeptAsideAndAReadOnlyFolderOnlyFailsTheWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes whatever the modes say";
-  {
-    fs::path d = FreshDir("unreadable");
-    std::ofstream(SaveIn(d)) << R"({"gold":4})";
-    fs::permissions(SaveIn(d), fs::perms::none);
+  auto play = []() -> std::string {
+    testsupport::ChildChecks t;
+    {
+      fs::path d = FreshDir("unreadable");
+      std::ofstream(SaveIn(d)) << R"({"gold":4})";
+      fs::permissions(SaveIn(d), fs::perms::none);
+      Game g(d);
+      t.Check(g.hub->damagedSaveKeptAs == SaveIn(d).string() + ".bad-1",
+              "kept as " + g.hub->damagedSaveKeptAs);
+      t.Check(fs::exists(SaveIn(d).string() + ".bad-1"), "the copy is there");
+    }
+    fs::path d = FreshDir("readonly");
     Game g(d);
-    EXPECT_EQ(g.hub->damagedSaveKeptAs, SaveIn(d).string() + ".bad-1");
-    EXPECT_TRUE(fs::exists(SaveIn(d).string() + ".bad-1"));
-  }
-  fs::path d = FreshDir("readonly");
-  Game g(d);
-  g.hub->gold = 5;
-  g.hub->DoSaveGlobalGameInformation("0");
-  const std::string before = Read(SaveIn(d));
-  fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
-  g.hub->gold = 6;
-  g.hub->DoSaveGlobalGameInformation("0");
-  fs::permissions(d, fs::perms::owner_all);
-  EXPECT_EQ(Read(SaveIn(d)), before);
-  EXPECT_EQ(g.hub->gold, 6);
+    g.hub->gold = 5;
+    g.hub->DoSaveGlobalGameInformation("0");
+    const std::string before = Read(SaveIn(d));
+    fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+    g.hub->gold = 6;
+    g.hub->DoSaveGlobalGameInformation("0");
+    fs::permissions(d, fs::perms::owner_all);
+    t.Check(Read(SaveIn(d)) == before, "the old save stays");
+    t.Check(g.hub->gold == 6, "the game runs on");
+    t.Check(g.hub->savingSwitchedOff == game::saveOffReasons::None, "the next save tries again");
+    return t.failures;
+  };
+  EXPECT_EQ(::geteuid() == 0 ? testsupport::AsNobody(play) : play(), "");
 }
 
 TEST(SaveFile, DeleteAndResetKeepTheSettingsAndTheHatch) {
