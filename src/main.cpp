@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
   qe::ConfigureForBrowser(cl.engine);
 #endif
   qe::Engine engine(cl.engine);
+  // A data folder that is a file, or cannot be made, is the player's mistake on the command
+  // line: said before anything opens, as other command-line mistakes are.
+  if (!engine.platform().PrepareDataDirectory(&error)) {
+    std::fprintf(stderr, "quillmere: %s\n", error.c_str());
+    return 2;
+  }
   if (!engine.Open(&error)) {
     std::fprintf(stderr, "quillmere: %s\n", error.c_str());
     return 1;

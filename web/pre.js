@@ -1,8 +1,27 @@
 // Runs inside the browser build before the game: the data folder (saves) on IndexedDB,
-// loaded before the game starts and copied back after every write, and the page's audio
+// loaded before the game starts and copied back after every write (by one tab only), and the page's audio
 // unlocked by the player's first touch, click or key (browsers start it suspended).
 
 Module.preRun = Module.preRun || [];
+// One tab writes the save: the first to ask holds the browser's lock for its whole life (the
+// promise never settles; the lock goes when the tab does), and any other tab open meanwhile
+// plays without saving, as a second copy of the desktop game does. Without Web Locks (an
+// old browser, a page not served securely) the tab counts as the only one.
+Module.quillmereSaveWriter = true;
+Module.preRun.push(function () {
+  if (!(navigator.locks && navigator.locks.request)) return;
+  addRunDependency('quillmere-save-lock');
+  navigator.locks
+    .request('quillmere-save', { ifAvailable: true }, function (lock) {
+      Module.quillmereSaveWriter = lock !== null;
+      removeRunDependency('quillmere-save-lock');
+      return lock ? new Promise(function () {}) : undefined;
+    })
+    .catch(function (err) {
+      console.warn('quillmere: cannot ask which tab saves', err);
+      removeRunDependency('quillmere-save-lock');
+    });
+});
 Module.preRun.push(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');

@@ -1,8 +1,14 @@
 // Platform services, the random source and the input state.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <iterator>
 
 #include <unistd.h>
@@ -11,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "AsNobody.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -84,6 +91,261 @@ TEST(Platform, DataDirectoryOverride) {
   p.SetDataDirectory(d.string());
   EXPECT_EQ(p.dataDirectory(), d.string() + "/");
   EXPECT_TRUE(fs::is_directory(d));
+}
+
+// What lstat says a path is: "file", "fifo", "link", "folder", "device", "none".
+std::string KindAt(const fs::path& p) {
+  struct stat st;
+  if (::lstat(p.c_str(), &st) != 0) return "none";
+  if (S_ISLNK(st.st_mode)) return "link";
+  if (S_ISFIFO(st.st_mode)) return "fifo";
+  if (S_ISDIR(st.st_mode)) return "folder";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "device";
+  return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A save that is a FIFO, a device behind a link, a folder or a huge file is refused at once,
+// without a byte read; a small regular file reads whole.
+TEST(Platform, ASmallFileReadNeitherBlocksNorSwallowsMemory) {
+  const fs::path d = TempDir("small");
+  using S = qe::Platform::SmallFile;
+  ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0644), 0);
+  fs::create_symlink(d / "fifo", d / "to-fifo");
+  fs::create_symlink("/dev/zero", d / "to-zero");
+  fs::create_symlink(d / "nowhere", d / "dangling");
+  fs::create_directory(d / "folder");
+  std::ofstream(d / "save") << R"({"gold":3})";
+  auto sized = [&](const char* name, off_t size) {
+    const int fd = ::open((d / name).c_str(), O_WRONLY | O_CREAT, 0644);
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+  };
+  sized("huge", 100 << 20);  // sparse: no disk spent
+  sized("limit", qe::Platform::kSmallFileLimit);
+  sized("over", qe::Platform::kSmallFileLimit + 1);
+  const struct {
+    const char* name;
+    S::Status status;
+    const char* why;
+  } cases[] = {
+      {"save", S::Read, ""},
+      {"missing", S::Missing, "does not exist"},
+      {"dangling", S::Missing, "does not exist"},
+      {"fifo", S::NotAFile, "is a FIFO"},
+      {"to-fifo", S::NotAFile, "is a FIFO"},
+      {"to-zero", S::NotAFile, "is a device"},
+      {"folder", S::NotAFile, "is a folder"},
+      {"huge", S::TooLarge, "is larger than 1 MiB"},
+      {"limit", S::Read, ""},
+      {"over", S::TooLarge, "is larger than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const S f = qe::Platform::ReadSmallFile((d / c.name).string());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+    EXPECT_EQ(f.status, c.status) << c.name;
+    EXPECT_EQ(f.why, c.why) << c.name;
+    EXPECT_EQ(f.ok(), c.status == S::Read) << c.name;
+  }
+  EXPECT_EQ(qe::Platform::ReadSmallFile((d / "save").string()).contents, R"({"gold":3})");
+  EXPECT_EQ(qe::Platform::ReadSmallFile((d / "limit").string()).contents.size(),
+            qe::Platform::kSmallFileLimit);
+}
+
+// Whatever the entry is, it is the entry that is kept: a FIFO as the FIFO, a link as the link
+// (never what it leads to), a folder as the folder (which takes a rename: no hard links).
+TEST(Platform, EveryKindOfEntryIsKeptAsItself) {
+  const fs::path d = TempDir("aside-kinds");
+  ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", d / "to-zero");
+  fs::create_directory(d / "folder");
+  std::ofstream(d / "folder" / "inside") << "x";
+  std::ofstream(d / "file") << "bytes";
+  for (const char* name : {"fifo", "to-zero", "folder", "file"}) {
+    const std::string kind = KindAt(d / name);
+    std::string err;
+    const auto kept = qe::Platform::MoveAside((d / name).string(), &err);
+    ASSERT_TRUE(kept) << name << ": " << err;
+    EXPECT_EQ(kept->path, (d / name).string() + ".bad-1");
+    EXPECT_FALSE(kept->originalRemains) << name;
+    EXPECT_EQ(KindAt(kept->path), kind) << name;
+    EXPECT_EQ(KindAt(d / name), "none") << name;
+  }
+  EXPECT_EQ(Bytes(d / "file.bad-1"), "bytes");
+  EXPECT_EQ(Bytes(d / "folder.bad-1" / "inside"), "x");
+  EXPECT_EQ(fs::read_symlink(d / "to-zero.bad-1"), "/dev/zero");
+  EXPECT_EQ(KindAt("/dev/zero"), "device");
+}
+
+// Where a hard link is refused (another user's file under protected hard links), a rename
+// keeps the file; where renaming is refused too (a shared sticky folder), a whole copy does,
+// and says the original is still there; where nothing can be written, nothing is claimed.
+TEST(Platform, AFileALinkCannotKeepIsRenamedOrCopied) {
+  using testsupport::kNobody;
+  const fs::path base = TempDir("aside-users");
+  fs::permissions(base, fs::perms::all);
+  struct Case {
+    const char* what;
+    uid_t folderOwner;
+    fs::perms folderModes;
+    uid_t fileOwner;
+    fs::perms fileModes;
+    bool kept, originalRemains;
+  } cases[] = {
+      {"another user's private file in the player's folder", kNobody,
+       fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read, 0,
+       fs::perms::owner_read | fs::perms::owner_write, true, false},
+      {"another user's file in a shared sticky folder", 0, fs::perms::all | fs::perms::sticky_bit,
+       0,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::others_read,
+       true, true},
+      {"the player's file in a read-only folder", kNobody,
+       fs::perms::owner_read | fs::perms::owner_exec, kNobody, fs::perms::owner_read, false, true},
+  };
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!root && c.fileOwner != kNobody) continue;  // needs a second user to set up
+    const fs::path d = base / std::to_string(&c - cases);
+    fs::create_directory(d);
+    const fs::path file = d / "GlobalGameInformation_0.json";
+    std::ofstream(file) << R"({"gold":55})";
+    if (root) {
+      ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+      ASSERT_EQ(::chown(d.c_str(), c.folderOwner, c.folderOwner), 0);
+    }
+    fs::permissions(file, c.fileModes);
+    fs::permissions(d, c.folderModes);
+    auto moveAside = [&]() -> std::string {
+      testsupport::ChildChecks t;
+      std::string err;
+      const auto kept = qe::Platform::MoveAside(file.string(), &err);
+      t.Check(kept.has_value() == c.kept, "kept: " + std::to_string(kept.has_value()) + " " + err);
+      if (kept) {
+        t.Check(kept->path == file.string() + ".bad-1", "kept as " + kept->path);
+        t.Check(kept->originalRemains == c.originalRemains, "originalRemains");
+      } else {
+        t.Check(err.find(file.string()) != std::string::npos, "the reason names it: " + err);
+      }
+      return t.failures;
+    };
+    EXPECT_EQ(root ? testsupport::AsNobody(moveAside) : moveAside(), "");
+    fs::permissions(d, fs::perms::owner_all);
+    if (c.kept) {
+      EXPECT_EQ(Bytes(file.string() + ".bad-1"), R"({"gold":55})");
+    }
+    EXPECT_EQ(fs::exists(file), c.originalRemains);
+    if (c.originalRemains) {
+      EXPECT_EQ(Bytes(file), R"({"gold":55})") << "the original as it was";
+    }
+  }
+}
+
+// One copy of the game writes a data folder at a time: a second, in this process or another,
+// is told so; the lock goes with its holder.
+TEST(Platform, OneWriterHoldsTheDataFolder) {
+  using L = qe::Platform::DataLock;
+  const fs::path d = TempDir("lock");
+  std::string err;
+  {
+    qe::Platform a, b;
+    a.SetDataDirectory(d.string());
+    b.SetDataDirectory(d.string());
+    EXPECT_EQ(a.LockDataDirectory(&err), L::Held) << err;
+    EXPECT_EQ(a.LockDataDirectory(&err), L::Held) << "taking it again is a no-op";
+    EXPECT_EQ(b.LockDataDirectory(&err), L::HeldElsewhere);
+  }
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    qe::Platform c;
+    c.SetDataDirectory(d.string());
+    const char held = c.LockDataDirectory(nullptr) == L::Held ? 1 : 0;
+    (void)!::write(ready[1], &held, 1);
+    char go;
+    (void)!::read(release[0], &go, 1);
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 1) << "the earlier holders let go with their platforms";
+  {
+    qe::Platform p;
+    p.SetDataDirectory(d.string());
+    EXPECT_EQ(p.LockDataDirectory(&err), L::HeldElsewhere) << "another process holds it";
+  }
+  (void)!::write(release[1], "x", 1);
+  ::waitpid(child, nullptr, 0);
+  qe::Platform p;
+  p.SetDataDirectory(d.string());
+  EXPECT_EQ(p.LockDataDirectory(&err), L::Held) << err;
+}
+
+// A data folder that is a file, or that cannot be made, stops the game before it opens, with
+// one line naming it and the command line's exit status.
+TEST(Platform, ADataFolderThatIsNoFolderStopsStartUp) {
+  const fs::path d = TempDir("datadir");
+  std::ofstream(d / "a-file") << "x";
+  const struct {
+    fs::path dir;
+    bool ok;
+    const char* says;
+  } cases[] = {
+      {d / "a-file", false, "is not a folder"},
+      {d / "a-file" / "below", false, "cannot create the data folder"},
+      {d / "new" / "nested", true, ""},
+      {d, true, ""},
+  };
+  for (const auto& c : cases) {
+    qe::Platform p;
+    p.SetDataDirectory(c.dir.string());
+    std::string err;
+    EXPECT_EQ(p.PrepareDataDirectory(&err), c.ok) << c.dir;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    if (!c.ok) {
+      EXPECT_NE(err.find(c.dir.string()), std::string::npos) << err;
+    }
+    if (c.ok) {
+      EXPECT_TRUE(fs::is_directory(c.dir));
+    }
+    const std::string cmd =
+        std::string(QUILLMERE_BINARY) + " --headless --data-dir " + c.dir.string() + " 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[512];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    const int raw = ::pclose(pipe);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.ok ? 0 : 2) << out;
+    if (!c.ok) {
+      EXPECT_EQ(out, "quillmere: " + err + "\n");
+    }
+  }
+}
+
+// A temporary's name never collides: one a leftover folder holds is stepped round.
+TEST(Platform, AFolderBearingATemporarysNameDoesNotBlockWriting) {
+  const fs::path d = TempDir("tmp-folders");
+  const std::string path = (d / "GlobalGameInformation_0.json").string();
+  const auto start = qe::Platform::ProcessStartTime(static_cast<int>(::getpid()));
+  ASSERT_TRUE(start);
+  for (int serial = 0; serial < 50; ++serial)
+    fs::create_directories(path + ".tmp-" + std::to_string(::getpid()) + "-s" +
+                           std::to_string(*start) + "-" + std::to_string(serial) + "/keep");
+  std::string err;
+  EXPECT_TRUE(qe::Platform::WriteFile(path, "{}", &err)) << err;
+  EXPECT_EQ(Bytes(path), "{}");
+  EXPECT_EQ(qe::Platform::RemoveStaleTemporaries(path), 0) << "full folders stay";
+  EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator{}), 51);
 }
 
 TEST(Platform, OnlyWebAddressesAreOpened) {

@@ -5,18 +5,24 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "../engine/AsNobody.h"
 #include "GameTestSupport.h"
 #include "engine/console/Console.h"
 #include "engine/platform/Platform.h"
@@ -294,28 +300,35 @@ TEST(SaveFile, TheWordAboutAFailedSaveIsDrawnUntilDismissed) {
   EXPECT_EQ(h.saveNoticeShowing, game::saveNotices::SaveFailed);
 }
 
-// Permissions do not bind root, so these two run where the suite runs as a plain user.
+// Permissions do not bind root, so these two run as a plain user (under root, in a child
+// that becomes one).
 TEST(SaveFile, AnUnreadableFileIsKeptAsideAndAReadOnlyFolderOnlyFailsTheWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes whatever the modes say";
-  {
-    fs::path d = FreshDir("unreadable");
-    std::ofstream(SaveIn(d)) << R"({"gold":4})";
-    fs::permissions(SaveIn(d), fs::perms::none);
+  auto play = []() -> std::string {
+    testsupport::ChildChecks t;
+    {
+      fs::path d = FreshDir("unreadable");
+      std::ofstream(SaveIn(d)) << R"({"gold":4})";
+      fs::permissions(SaveIn(d), fs::perms::none);
+      Game g(d);
+      t.Check(g.hub->damagedSaveKeptAs == SaveIn(d).string() + ".bad-1",
+              "kept as " + g.hub->damagedSaveKeptAs);
+      t.Check(fs::exists(SaveIn(d).string() + ".bad-1"), "the copy is there");
+    }
+    fs::path d = FreshDir("readonly");
     Game g(d);
-    EXPECT_EQ(g.hub->damagedSaveKeptAs, SaveIn(d).string() + ".bad-1");
-    EXPECT_TRUE(fs::exists(SaveIn(d).string() + ".bad-1"));
-  }
-  fs::path d = FreshDir("readonly");
-  Game g(d);
-  g.hub->gold = 5;
-  g.hub->DoSaveGlobalGameInformation("0");
-  const std::string before = Read(SaveIn(d));
-  fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
-  g.hub->gold = 6;
-  g.hub->DoSaveGlobalGameInformation("0");
-  fs::permissions(d, fs::perms::owner_all);
-  EXPECT_EQ(Read(SaveIn(d)), before);
-  EXPECT_EQ(g.hub->gold, 6);
+    g.hub->gold = 5;
+    g.hub->DoSaveGlobalGameInformation("0");
+    const std::string before = Read(SaveIn(d));
+    fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+    g.hub->gold = 6;
+    g.hub->DoSaveGlobalGameInformation("0");
+    fs::permissions(d, fs::perms::owner_all);
+    t.Check(Read(SaveIn(d)) == before, "the old save stays");
+    t.Check(g.hub->gold == 6, "the game runs on");
+    t.Check(g.hub->savingSwitchedOff == game::saveOffReasons::None, "the next save tries again");
+    return t.failures;
+  };
+  EXPECT_EQ(::geteuid() == 0 ? testsupport::AsNobody(play) : play(), "");
 }
 
 TEST(SaveFile, DeleteAndResetKeepTheSettingsAndTheHatch) {
@@ -435,20 +448,216 @@ TEST(SaveFile, AStartClearsTheTemporariesOfKilledWriters) {
   ::waitpid(dead, nullptr, 0);
   const std::string save = SaveIn(d).string();
   const std::string tmp = save + ".tmp-";
+  const std::string running = std::to_string(::getppid());
+  const auto started = qe::Platform::ProcessStartTime(::getppid());
+  ASSERT_TRUE(started);
+  const std::string startedThen = "-s" + std::to_string(*started) + "-";
+  const std::string startedOther = "-s" + std::to_string(*started + 1) + "-";
   const struct {
     std::string name;
-    bool stays;
+    bool folder, stays;
   } cases[] = {
-      {tmp + std::to_string(dead) + "-0", false},
-      {tmp + std::to_string(::getpid()) + "-99999", false},  // a dead writer's number came back
-      {tmp + std::to_string(::getppid()) + "-3", true},      // a writer still running
-      {tmp + "notes", true},
-      {save + ".bad-1", true},
+      {tmp + std::to_string(dead) + "-0", false, false},
+      {tmp + std::to_string(::getpid()) + "-99999", false, false},  // a dead writer's number
+      {tmp + running + "-3", false, true},                          // a writer still running
+      {tmp + running + startedThen + "0", false, true},
+      // The number now belongs to a process that started at another time than the writer.
+      {tmp + running + startedOther + "0", false, false},
+      {tmp + std::to_string(dead) + startedThen + "1", false, false},
+      {tmp + running + "-r0123abcd-2", false, true},  // a running writer without start times
+      {tmp + std::to_string(dead) + startedOther + "2", true, false},  // an empty folder
+      {tmp + std::to_string(dead) + startedOther + "3", true, true},   // a folder with things
+      {tmp + "notes", false, true},
+      {save + ".bad-1", false, true},
   };
-  for (const auto& c : cases) std::ofstream(c.name) << R"({"gold":)";
+  for (const auto& c : cases) {
+    if (!c.folder) std::ofstream(c.name) << R"({"gold":)";
+    if (c.folder) fs::create_directory(c.name);
+    if (c.folder && c.stays) std::ofstream(c.name + "/a-file") << "x";
+  }
   Game g(d);
   for (const auto& c : cases) EXPECT_EQ(fs::exists(c.name), c.stays) << c.name;
   EXPECT_TRUE(g.hub->damagedSaveKeptAs.empty());
+  g.hub->gold = 4;
+  g.hub->DoSaveGlobalGameInformation("0");
+  EXPECT_NE(Read(SaveIn(d)).find("\"gold\":4"), std::string::npos);
+}
+
+// A save that is a FIFO, a link to a FIFO or to a device, a folder or a huge file: the game
+// starts at once, fresh, with the entry itself kept aside (never what a link leads to) and the
+// next save a whole regular file again.
+TEST(SaveFile, ASaveThatIsNoFileOrTooBigIsKeptAsideAtOnce) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path& save);
+    const char* keptKind;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "fifo"},
+      {"a link to a FIFO",
+       [](const fs::path& p) {
+         ASSERT_EQ(::mkfifo((p.string() + "-fifo").c_str(), 0644), 0);
+         fs::create_symlink(p.string() + "-fifo", p);
+       },
+       "link"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "link"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
+      {"a 100 MB file",
+       [](const fs::path& p) {
+         std::ofstream(p) << R"({"gold":77,)";
+         fs::resize_file(p, 100 << 20);
+       },
+       "file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path d = FreshDir("not-a-file");
+    c.make(SaveIn(d));
+    const auto start = std::chrono::steady_clock::now();
+    Game g(d);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const std::string kept = SaveIn(d).string() + ".bad-1";
+    EXPECT_EQ(g.hub->damagedSaveKeptAs, kept);
+    EXPECT_EQ(g.hub->savingSwitchedOff, game::saveOffReasons::None);
+    EXPECT_EQ(g.hub->gold, 0);
+    struct stat st;
+    ASSERT_EQ(::lstat(kept.c_str(), &st), 0);
+    const std::string kind = S_ISLNK(st.st_mode)    ? "link"
+                             : S_ISFIFO(st.st_mode) ? "fifo"
+                             : S_ISDIR(st.st_mode)  ? "folder"
+                                                    : "file";
+    EXPECT_EQ(kind, c.keptKind);
+    g.hub->gold = 3;
+    g.hub->DoSaveGlobalGameInformation("0");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveIn(d))));
+    EXPECT_NE(Read(SaveIn(d)).find("\"gold\":3"), std::string::npos);
+    ASSERT_EQ(::stat("/dev/zero", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "what a link leads to is never moved";
+  }
+}
+
+// A save kept in another folder (a synced one) through a link: read there, written there
+// atomically, and the link stays a link; a dangling link's first save makes its file.
+TEST(SaveFile, ALinkedSaveIsWrittenThroughAndStaysALink) {
+  for (bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    const fs::path d = FreshDir("linked"), synced = FreshDir("linked-synced");
+    const fs::path target = synced / "quillmere-save.json";
+    if (!dangling) std::ofstream(target) << R"({"gold":7,"exp":2})";
+    fs::create_symlink(target, SaveIn(d));
+    Game g(d);
+    EXPECT_EQ(g.hub->gold, dangling ? 0 : 7);
+    EXPECT_TRUE(g.hub->damagedSaveKeptAs.empty());
+    EXPECT_EQ(g.hub->saveFileTarget, target.string());
+    g.hub->gold = 9;
+    g.hub->DoSaveGlobalGameInformation("0");
+    EXPECT_TRUE(fs::is_symlink(SaveIn(d)));
+    EXPECT_EQ(fs::read_symlink(SaveIn(d)), target);
+    EXPECT_NE(Read(target).find("\"gold\":9"), std::string::npos);
+    // The temporary went beside the target and was renamed over it: nothing else is left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(synced), fs::directory_iterator{}), 1);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(d)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".lock", "GlobalGameInformation_0.json"}));
+  }
+}
+
+// A second copy of the game on the same folder plays on without saving (it would write over
+// what the first saved) and deletes nothing; once the first is gone, the next start saves.
+TEST(SaveFile, ASecondCopyOfTheGameOnTheFolderSavesNothing) {
+  const fs::path d = FreshDir("second");
+  auto first = std::make_unique<Game>(d);
+  first->hub->gold = 5;
+  first->hub->DoSaveGlobalGameInformation("0");
+  {
+    Game second(d);
+    EXPECT_EQ(first->hub->savingSwitchedOff, game::saveOffReasons::None);
+    EXPECT_EQ(second.hub->savingSwitchedOff, game::saveOffReasons::AnotherInstance);
+    EXPECT_EQ(second.hub->savingSwitchedOffPath, d.string() + "/");
+    EXPECT_EQ(second.hub->gold, 5) << "it plays with what was saved";
+    second.hub->gold = 99;
+    second.hub->DoSaveGlobalGameInformation("0");
+    second.hub->DeleteGlobalGameInformation("0");
+    EXPECT_NE(Read(SaveIn(d)).find("\"gold\":5"), std::string::npos);
+    first->hub->gold = 6;
+    first->hub->DoSaveGlobalGameInformation("0");
+    EXPECT_NE(Read(SaveIn(d)).find("\"gold\":6"), std::string::npos);
+  }
+  first.reset();
+  Game later(d);
+  EXPECT_EQ(later.hub->savingSwitchedOff, game::saveOffReasons::None);
+  EXPECT_EQ(later.hub->gold, 6);
+  later.hub->gold = 8;
+  later.hub->DoSaveGlobalGameInformation("0");
+  EXPECT_NE(Read(SaveIn(d)).find("\"gold\":8"), std::string::npos);
+}
+
+// A save the player cannot read (another user's, mode 0600): kept aside by a rename where a
+// hard link is refused, never replaced. Where nothing can keep it (a shared sticky folder, a
+// read-only one), the game plays on with saving switched off and the file untouched.
+TEST(SaveFile, ASaveNothingCanKeepIsNeverWrittenOver) {
+  using testsupport::kNobody;
+  const bool root = ::geteuid() == 0;
+  const struct {
+    const char* what;
+    bool needsRoot;
+    uid_t folderOwner;
+    fs::perms folderModes, fileModes;
+    bool keptAside;
+  } cases[] = {
+      {"another user's private save in the player's folder", true, kNobody, fs::perms::owner_all,
+       fs::perms::owner_read | fs::perms::owner_write, true},
+      {"another user's private save in a shared sticky folder", true, 0,
+       fs::perms::all | fs::perms::sticky_bit, fs::perms::owner_read | fs::perms::owner_write,
+       false},
+      {"an unreadable save in a read-only folder", false, kNobody,
+       fs::perms::owner_read | fs::perms::owner_exec, fs::perms::none, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !root) continue;  // needs a second user to set up
+    const fs::path d = FreshDir("unkeepable");
+    const std::string original = R"({"gold":55,"exp":12})";
+    std::ofstream(SaveIn(d)) << original;
+    if (root) {
+      ASSERT_EQ(::chown(d.c_str(), c.folderOwner, c.folderOwner), 0);
+    }
+    fs::permissions(SaveIn(d), c.fileModes);
+    // The engine's own headless folder is not used: the game's folder is d.
+    auto play = [&]() -> std::string {
+      testsupport::ChildChecks t;
+      Game g(d);
+      if (!g.hub) return "no game";
+      const std::string kept = SaveIn(d).string() + ".bad-1";
+      t.Check(g.hub->gold == 0, "nothing of it is taken");
+      if (c.keptAside) {
+        t.Check(g.hub->damagedSaveKeptAs == kept, "kept as " + g.hub->damagedSaveKeptAs);
+        t.Check(g.hub->savingSwitchedOff == game::saveOffReasons::None, "saving stays on");
+      } else {
+        t.Check(g.hub->damagedSaveKeptAs.empty(), "no copy is claimed");
+        t.Check(g.hub->savingSwitchedOff == game::saveOffReasons::CouldNotKeepBadFile,
+                "saving switched off: " + std::to_string(g.hub->savingSwitchedOff));
+        t.Check(g.hub->savingSwitchedOffPath == SaveIn(d).string(),
+                "names the file: " + g.hub->savingSwitchedOffPath);
+      }
+      g.hub->gold = 1;
+      g.hub->DoSaveGlobalGameInformation("0");
+      g.hub->DeleteGlobalGameInformation("0");
+      g.hub->gold = 1;
+      g.hub->DoSaveGlobalGameInformation("0");
+      return t.failures;
+    };
+    if (!c.needsRoot || root) fs::permissions(d, c.folderModes);
+    EXPECT_EQ(root ? testsupport::AsNobody(play) : play(), "");
+    fs::permissions(d, fs::perms::owner_all);
+    fs::permissions(SaveIn(d).string() + (c.keptAside ? ".bad-1" : ""), fs::perms::owner_read);
+    EXPECT_EQ(Read(SaveIn(d).string() + (c.keptAside ? ".bad-1" : "")), original)
+        << "the old save whole";
+    if (c.keptAside) {
+      EXPECT_NE(Read(SaveIn(d)).find("\"gold\":1"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -665,7 +665,7 @@ class RandomPlayer {
       }
       for (const auto& e : fs::directory_iterator(o_.dir, ec)) {
         const std::string name = e.path().filename().string();
-        if (name != kSaveName && name.rfind("screenshots", 0) != 0)
+        if (name != kSaveName && name != ".lock" && name.rfind("screenshots", 0) != 0)
           Fail("the save folder holds \"" + name + "\"");
       }
     }

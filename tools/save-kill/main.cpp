@@ -100,6 +100,7 @@ FolderState Look(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     const std::string name = e.path().filename().string();
     if (e.is_directory()) continue;  // the full disk's filler, a second game's folder
+    if (name == ".lock") continue;   // the game's lock on its folder
     if (name == kSaveName) {
       s.saveExists = true;
       s.text = qe::Platform::ReadFile(e.path().string()).value_or("");

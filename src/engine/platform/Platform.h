@@ -65,18 +65,66 @@ class Platform {
   std::string dataDirectory() const;
   void SetDataDirectory(std::string dir) { dataDirOverride_ = std::move(dir); }
 
+  // Makes sure the data directory given by --data-dir is a folder that exists (creating it);
+  // false, with one line naming the path, when it is something else or cannot be made. The
+  // platform's own folder always passes.
+  bool PrepareDataDirectory(std::string* error) const;
+
+  // Whether this run may write the data folder: an advisory lock (flock) on "<data>/.lock"
+  // held until the platform goes, so two copies of the game never write over each other's
+  // save. In a browser the page decides through the Web Locks API (web/pre.js): one tab is
+  // the writer. Taking it again when held is a no-op.
+  enum class DataLock {
+    Held,           // this run is the folder's only writer
+    HeldElsewhere,  // another running copy of the game holds it
+    Unavailable,    // the lock file cannot be made (a read-only folder): nobody can write
+  };
+  DataLock LockDataDirectory(std::string* error);
+
   // Whole-file access. WriteFile writes a temporary file unique to the process, flushes it to
   // the disk and renames it over the target, so a failed write, a crash or a power loss leaves
-  // the previous file or the new one, whole.
+  // the previous file or the new one, whole. A temporary's name never collides with anything
+  // there, not even a directory of that name.
   static std::optional<std::string> ReadFile(const std::string& path);
   static bool WriteFile(const std::string& path, const std::string& contents, std::string* error);
-  // Deletes the temporaries of path that writers killed mid-write left behind (those of
-  // processes no longer running, and this one's: call it between this process's writes), so
-  // they cannot pile up; how many went.
+
+  // A small file read whole without ever blocking or swallowing memory: anything that is not
+  // a regular file (a FIFO, a device, a directory, a link to one of those) is refused before
+  // a byte is read, and so is a file over maxBytes.
+  struct SmallFile {
+    enum Status { Read, Missing, NotAFile, TooLarge, Unreadable };
+    Status status = Missing;
+    std::string contents;  // when Read
+    std::string why;       // otherwise: an English reason ("is a FIFO", "is over 1 MiB" ...)
+    bool ok() const { return status == Read; }
+  };
+  static constexpr size_t kSmallFileLimit = 1 << 20;
+  static SmallFile ReadSmallFile(const std::string& path, size_t maxBytes = kSmallFileLimit);
+
+  // Where writes to path should go so a link stays a link: path itself, unless path is a
+  // symbolic link to a regular file (its real path) or a dangling one (the path it names).
+  // A link to anything else is path itself: it is the link that is bad.
+  static std::string WriteTarget(const std::string& path);
+
+  // Deletes the temporaries of path that writers killed mid-write left behind, so they cannot
+  // pile up: those of processes no longer running, of a process whose number now belongs to
+  // another (its start time differs from the one in the name), and this one's (call it
+  // between this process's writes). A directory of such a name goes only when empty. How
+  // many went.
   static int RemoveStaleTemporaries(const std::string& path);
-  // Renames path to path.bad-N with the first N not taken, never replacing an earlier copy;
-  // the new name, or nothing (with the reason).
-  static std::optional<std::string> MoveAside(const std::string& path, std::string* error);
+  // The start time of a running process (field 22 of /proc/<pid>/stat), or nothing.
+  static std::optional<unsigned long long> ProcessStartTime(int pid);
+
+  // Keeps path (whatever it is: a file, a FIFO, a link, a directory; a link is kept as the
+  // link) as path.bad-N with the first N not taken, never replacing an earlier copy: a hard
+  // link, else a rename, else (a regular file) a whole copy. A copy whose original could not
+  // be deleted says so: the original stays where it was. Nothing, with the reason, when no
+  // way keeps it.
+  struct KeptAside {
+    std::string path;              // the copy's name
+    bool originalRemains = false;  // a copy was made but path itself could not be removed
+  };
+  static std::optional<KeptAside> MoveAside(const std::string& path, std::string* error);
   static bool FileExists(const std::string& path);
   static bool DeleteFile(const std::string& path);
   // Called once a file written, kept aside or deleted by the calls above has landed, so a
@@ -96,6 +144,14 @@ class Platform {
   std::vector<UrlRequest> urlRequests_;
   std::string pageFolder_;
   std::string dataDirOverride_;
+  // The data folder's lock, held for the platform's life; closing it lets the lock go.
+  struct LockFile {
+    int fd = -1;
+    LockFile() = default;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    ~LockFile();
+  } lock_;
 };
 
 }  // namespace qe

@@ -16,7 +16,18 @@ std::string PlayerController::SavePath(const std::string& slot) const {
   return engine().platform().dataDirectory() + "GlobalGameInformation_" + slot + ".json";
 }
 
+namespace {
+
+// Where a slot's saves go: the file resolved at start-up (through a link), else its own path.
+std::string WritePathOf(const PlayerController& hub, const std::string& slot) {
+  return slot == "0" && !hub.saveFileTarget.empty() ? hub.saveFileTarget : hub.SavePath(slot);
+}
+
+}  // namespace
+
 void PlayerController::DoSaveGlobalGameInformation(std::string saveFileNumber) {
+  // Switched off for this run (a file that must not be overwritten, or another copy saving).
+  if (savingSwitchedOff != saveOffReasons::None) return;
   GlobalGameInformationToSave r;
 #define QUILLMERE_COPY(type, name, init) r.name = name;
   QUILLMERE_SAVE_FIELDS(QUILLMERE_COPY)
@@ -24,7 +35,7 @@ void PlayerController::DoSaveGlobalGameInformation(std::string saveFileNumber) {
   r.carriedKeys = carriedSaveKeys;
   GlobalGameInformationToSave1 = r;
   std::string error;
-  if (!qe::Platform::WriteFile(SavePath(saveFileNumber), SaveToJson(r), &error)) {
+  if (!qe::Platform::WriteFile(WritePathOf(*this, saveFileNumber), SaveToJson(r), &error)) {
     std::fprintf(stderr, "quillmere: progress not saved (%s); the next save tries again\n",
                  error.c_str());
     // Told once per run of failures: a save on every step of a fight must not stack words.
@@ -45,31 +56,71 @@ void PlayerController::DoSaveGlobalGameInformation(std::string saveFileNumber) {
 
 void PlayerController::DoLoadGlobalGameInformation(std::string saveFileNumber) {
   const std::string path = SavePath(saveFileNumber);
+  // One writer per data folder: a second copy of the game plays on without saving.
+  std::string lockError;
+  switch (engine().platform().LockDataDirectory(&lockError)) {
+    case qe::Platform::DataLock::Held:
+      break;
+    case qe::Platform::DataLock::HeldElsewhere:
+      savingSwitchedOff = saveOffReasons::AnotherInstance;
+      savingSwitchedOffPath = engine().platform().dataDirectory();
+      ShowSaveNotice(saveNotices::AnotherInstance);
+      std::fprintf(stderr,
+                   "quillmere: another copy of the game is saving to %s; this one saves "
+                   "nothing\n",
+                   savingSwitchedOffPath.c_str());
+      break;
+    case qe::Platform::DataLock::Unavailable:
+      std::fprintf(stderr, "quillmere: %s; another copy of the game would not be noticed\n",
+                   lockError.c_str());
+      break;
+  }
+  const bool mayWrite = savingSwitchedOff == saveOffReasons::None;
+  // A save kept elsewhere through a link is read and written there, so the link stays.
+  const std::string target = qe::Platform::WriteTarget(path);
+  if (saveFileNumber == "0") saveFileTarget = target;
   // A game killed while saving leaves its temporary behind; each start clears those.
-  qe::Platform::RemoveStaleTemporaries(path);
-  std::optional<std::string> text = qe::Platform::ReadFile(path);
-  if (!text && !qe::Platform::FileExists(path)) return;  // the very first start
-  if (text && text->empty()) return;                     // an empty file counts as none
+  if (mayWrite) qe::Platform::RemoveStaleTemporaries(target);
+  const qe::Platform::SmallFile file = qe::Platform::ReadSmallFile(target);
+  if (file.status == qe::Platform::SmallFile::Missing) return;  // the very first start
+  if (file.ok() && file.contents.empty()) return;               // an empty file counts as none
   GlobalGameInformationToSave r;
-  std::string why = "cannot be read";
+  std::string why = file.why;
   std::vector<std::string> notRead;
-  const bool parsed = text && ParseSave(*text, r, &why, &notRead);
+  const bool parsed = file.ok() && ParseSave(file.contents, r, &why, &notRead);
   if (!parsed || !notRead.empty()) {
-    // Kept aside, never overwritten: the player or a helper can still rescue it. A file read
-    // in part is kept too, since the values it lost are in there.
     if (parsed) why = "has values that cannot be read (" + notRead.front() + "...)";
-    std::string error;
-    if (std::optional<std::string> aside = qe::Platform::MoveAside(path, &error)) {
-      damagedSaveKeptAs = *aside;
-      std::fprintf(stderr, "quillmere: the save file %s %s; it was kept as %s\n", path.c_str(),
-                   why.c_str(), aside->c_str());
+    if (!mayWrite) {
+      // Another copy saves here: this one leaves the file alone, and plays on what it read.
+      std::fprintf(stderr, "quillmere: the save file %s %s\n", target.c_str(), why.c_str());
+      if (!parsed) return;
     } else {
-      std::fprintf(stderr, "quillmere: the save file %s %s, and %s\n", path.c_str(), why.c_str(),
-                   error.c_str());
-      damagedSaveKeptAs = path;
+      // Kept aside, never overwritten: the player or a helper can still rescue it. A file read
+      // in part is kept too, since the values it lost are in there. What is kept is the entry
+      // itself (a FIFO, a link to a device), never what it leads to.
+      std::string error;
+      if (std::optional<qe::Platform::KeptAside> aside = qe::Platform::MoveAside(target, &error)) {
+        damagedSaveKeptAs = aside->path;
+        std::fprintf(stderr, "quillmere: the save file %s %s; it was kept as %s%s\n",
+                     target.c_str(), why.c_str(), aside->path.c_str(),
+                     aside->originalRemains ? " (the original could not be removed; the next save "
+                                              "replaces it)"
+                                            : "");
+      } else {
+        // Nothing could keep it: a save now would destroy the only copy, so this run saves none.
+        savingSwitchedOff = saveOffReasons::CouldNotKeepBadFile;
+        savingSwitchedOffPath = target;
+        std::fprintf(stderr,
+                     "quillmere: the save file %s %s, and %s; it is left untouched and "
+                     "nothing is saved this run\n",
+                     target.c_str(), why.c_str(), error.c_str());
+      }
+      ShowSaveNotice(savingSwitchedOff == saveOffReasons::CouldNotKeepBadFile
+                         ? saveNotices::LeftUntouched
+                     : parsed ? saveNotices::PartlyRead
+                              : saveNotices::Damaged);
+      if (!parsed) return;
     }
-    ShowSaveNotice(parsed ? saveNotices::PartlyRead : saveNotices::Damaged);
-    if (!parsed) return;
   }
   ClampLoadedRecord(r);
 #define QUILLMERE_COPY(type, name, init) name = r.name;
@@ -81,8 +132,10 @@ void PlayerController::DoLoadGlobalGameInformation(std::string saveFileNumber) {
 }
 
 void PlayerController::DeleteGlobalGameInformation(std::string saveFileNumber) {
-  const std::string path = SavePath(saveFileNumber);
-  if (qe::Platform::FileExists(path) && !qe::Platform::DeleteFile(path))
+  // A file this run must not write is not deleted either; the progress is still reset.
+  const std::string path = WritePathOf(*this, saveFileNumber);
+  if (savingSwitchedOff == saveOffReasons::None && qe::Platform::FileExists(path) &&
+      !qe::Platform::DeleteFile(path))
     std::fprintf(stderr, "quillmere: cannot delete the save file %s\n", path.c_str());
   carriedSaveKeys.clear();  // a deleted save starts over wholly
   ResetGameToDefault();
@@ -166,7 +219,8 @@ void PlayerController::ShowSaveNotice(int notice) {
   const SaveNoticeWords words = WordsFor(notice);
   const bool aboutTheFile = notice == saveNotices::Damaged || notice == saveNotices::PartlyRead ||
                             notice == saveNotices::LeftUntouched;
-  const std::string place = aboutTheFile && !damagedSaveKeptAs.empty()
+  const std::string place = notice == saveNotices::LeftUntouched ? savingSwitchedOffPath
+                            : aboutTheFile && !damagedSaveKeptAs.empty()
                                 ? damagedSaveKeptAs
                                 : engine().platform().dataDirectory();
   SetText(referenceToSaveNoticeText, words.message);

@@ -82,6 +82,13 @@ inline constexpr int SaveFailed = 5;       // a save did not land; the next one 
 inline constexpr int SavedAgain = 6;       // a save landed after a failed one
 }  // namespace saveNotices
 
+// Why this run saves nothing, held in savingSwitchedOff.
+namespace saveOffReasons {
+constexpr int None = 0;                 // saving as usual
+constexpr int CouldNotKeepBadFile = 1;  // the save could not be read nor kept aside: left as is
+constexpr int AnotherInstance = 2;      // another running copy of the game saves to this folder
+}  // namespace saveOffReasons
+
 // The save subsystem's part of the hub.
 struct SaveFields {
   GlobalGameInformationToSave GlobalGameInformationToSave1;  // the record of the last save
@@ -94,6 +101,16 @@ struct SaveFields {
   // The word about the save on screen (top centre, over every screen), its message and the
   // folder or file it names.
   qe::ObjectRef referenceToSaveNotice, referenceToSaveNoticeText, referenceToSaveNoticeFolder;
+
+  qe::ObjectRef referenceToSaveDamagedNotice;  // the title screen's word about it
+  // Set at start-up when this run must not write its save (a saveOffReasons value); every
+  // save and delete is skipped while it is set.
+  int savingSwitchedOff = saveOffReasons::None;
+  // What the player is told about then: the save file left untouched (CouldNotKeepBadFile)
+  // or the data folder another copy of the game is saving to (AnotherInstance).
+  std::string savingSwitchedOffPath;
+  // The file saves go to, resolved once at start-up: the save file, or the file it links to.
+  std::string saveFileTarget;
 };
 
 }  // namespace game
