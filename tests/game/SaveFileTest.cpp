@@ -576,6 +576,8 @@ TEST(SaveFile, ASecondCopyOfTheGameOnTheFolderSavesNothing) {
     EXPECT_EQ(second.hub->savingSwitchedOff, game::saveOffReasons::AnotherInstance);
     EXPECT_EQ(second.hub->savingSwitchedOffPath, d.string() + "/");
     EXPECT_EQ(second.hub->gold, 5) << "it plays with what was saved";
+    EXPECT_EQ(second.hub->saveNoticeShowing, game::saveNotices::AnotherInstance);
+    EXPECT_EQ(first->hub->saveNoticeShowing, game::saveNotices::None);
     second.hub->gold = 99;
     second.hub->DoSaveGlobalGameInformation("0");
     second.hub->DeleteGlobalGameInformation("0");
@@ -640,6 +642,12 @@ TEST(SaveFile, ASaveNothingCanKeepIsNeverWrittenOver) {
                 "saving switched off: " + std::to_string(g.hub->savingSwitchedOff));
         t.Check(g.hub->savingSwitchedOffPath == SaveIn(d).string(),
                 "names the file: " + g.hub->savingSwitchedOffPath);
+        t.Check(g.hub->saveNoticeShowing == game::saveNotices::LeftUntouched,
+                "the player told it was left untouched");
+        const std::string folderLine =
+            g.hub->referenceToSaveNoticeFolder->GetComponent<qe::UIText>()->text;
+        t.Check(folderLine.find(SaveIn(d).string()) != std::string::npos,
+                "the notice names the file: " + folderLine);
       }
       g.hub->gold = 1;
       g.hub->DoSaveGlobalGameInformation("0");
