@@ -1,7 +1,12 @@
 #include "engine/console/Console.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -579,14 +584,37 @@ bool Console::RunLine(const std::string& raw, int n) {
   return !engine_.platform().quitRequested();
 }
 
+bool CheckScriptFile(const std::string& file, std::string* error) {
+  if (file == "-") return true;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot read script " + file + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return fail("no such file");
+  // A folder opens like a file and then reads as nothing: the script would pass having run no line.
+  if (std::filesystem::is_directory(status)) return fail("it is a folder, not a file");
+  if (::access(file.c_str(), R_OK) != 0) return fail(std::strerror(errno));
+  return true;
+}
+
 int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out, std::ostream& err,
                      bool* stopped) {
+  if (stopped) *stopped = false;
+  std::string why;
+  if (!CheckScriptFile(file, &why)) {
+    err << "quillmere: " << why << "\n";
+    if (stopped) *stopped = true;
+    return 2;
+  }
   std::ifstream f;
   std::istream* in = &std::cin;
   if (file != "-") {
     f.open(file);
     if (!f) {
-      err << "quillmere: cannot read script " << file << "\n";
+      err << "quillmere: cannot read script " << file << ": " << std::strerror(errno) << "\n";
+      if (stopped) *stopped = true;
       return 2;
     }
     in = &f;
@@ -594,7 +622,6 @@ int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
   Console c(engine, out, err);
   std::string line;
   int n = 0;
-  if (stopped) *stopped = false;
   while (std::getline(*in, line)) {
     ++n;
     const bool more = c.RunLine(line, n);
@@ -605,10 +632,18 @@ int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
       // The game closing itself (the agreement declined, say) is an answer a script checks for.
       if (engine.platform().quitRequested())
         out << "quit: the game closed itself at line " << n << "\n";
-      break;
+      out.flush();
+      return c.exitStatus();
     }
   }
   out.flush();
+  // A read that failed part way is not the script's end: what was not read did not run.
+  if (in->bad()) {
+    err << "quillmere: cannot read script " << (file == "-" ? "from standard input" : file)
+        << " after line " << n << "\n";
+    if (stopped) *stopped = true;
+    return 2;
+  }
   return c.exitStatus();
 }
 
