@@ -69,11 +69,12 @@ struct BinaryRun {
   std::string output;
 };
 
-BinaryRun RunGame(const std::string& args) {
+// `as` goes before the binary (setpriv, to run it as another user).
+BinaryRun RunGame(const std::string& args, const std::string& as = "") {
   const fs::path data =
       fs::temp_directory_path() / ("quillmere-install-" + std::to_string(::getpid()));
   std::string cmd =
-      std::string(QUILLMERE_BINARY) + " --data-dir " + data.string() + " " + args + " 2>&1";
+      as + std::string(QUILLMERE_BINARY) + " --data-dir " + data.string() + " " + args + " 2>&1";
   BinaryRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -136,6 +137,18 @@ TEST(DamagedInstall, AScriptThatCannotBeReadIsABadOption) {
     EXPECT_NE(r.output.find("quillmere: cannot read script "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << " -> " << r.output;
   }
+
+  // A file the player may not read: as root, run as nobody, since root reads any file.
+  const fs::path secret = dir / "secret.txt";
+  std::ofstream(secret) << "step\n";
+  fs::permissions(secret, fs::perms::none);
+  const std::string as =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const BinaryRun r = RunGame("--headless --script " + secret.string(), as);
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("cannot read script " + secret.string() + ": Permission denied"),
+            std::string::npos)
+      << r.output;
   fs::remove_all(dir);
 }
 
