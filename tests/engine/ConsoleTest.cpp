@@ -211,6 +211,9 @@ TEST_F(ConsoleFixture, NumbersThatAreNotFiniteInTheFieldAreRefused) {
       {"call Pull -inf", "argument 1 of Pull: expected a finite number"},
       {"call Swap (inf, 1)", "argument 1 of Swap: expected a finite number"},
       {"expect tension < 1e39", "value for tension: expected a number within a float's range"},
+      {"move Player 1e39 1", "usage: move NAME X Y: expected a number within a float's range"},
+      {"mouse move 1 nan", "usage: mouse down|move|up X Y: expected a finite number"},
+      {"touch began 0 inf 1", "ID X Y: expected a finite number, got 'inf'"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(std::string(c.line) + "\nget tension\n"), 2) << c.line;

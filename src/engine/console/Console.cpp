@@ -43,8 +43,9 @@ Json Num(double d) {
   return Num(static_cast<float>(d));
 }
 
-bool ParseNumber(const Scene& scene, const std::string& s, float& out) {
-  auto v = ParseValue(s, ValueType::Float, scene, nullptr);
+bool ParseNumber(const Scene& scene, const std::string& s, float& out,
+                 std::string* error = nullptr) {
+  auto v = ParseValue(s, ValueType::Float, scene, error);
   if (!v) return false;
   out = std::get<float>(*v);
   return true;
@@ -325,7 +326,11 @@ bool Console::RunLine(const std::string& raw, int n) {
   Input& input = engine_.input();
   auto argc = [&](size_t k) { return w.size() == k + 1; };
   auto point = [&](size_t i, Vec2& p) {
-    return ParseNumber(scene, w[i], p.x) && ParseNumber(scene, w[i + 1], p.y);
+    return ParseNumber(scene, w[i], p.x, &err) && ParseNumber(scene, w[i + 1], p.y, &err);
+  };
+  // A usage error, with what was wrong with a number when one was (1e39 is not a coordinate).
+  auto usage = [&](const std::string& text) {
+    return Error(n, err.empty() ? text : text + ": " + err);
   };
 
   try {
@@ -343,7 +348,7 @@ bool Console::RunLine(const std::string& raw, int n) {
     } else if (cmd == "mouse") {
       Vec2 p;
       if (!argc(3) || (w[1] != "down" && w[1] != "move" && w[1] != "up") || !point(2, p))
-        return Error(n, "usage: mouse down|move|up X Y");
+        return usage("usage: mouse down|move|up X Y");
       if (w[1] == "move")
         input.MouseMoveEvent(p);
       else
@@ -354,7 +359,7 @@ bool Console::RunLine(const std::string& raw, int n) {
       std::optional<TouchPhase> phase;
       if (!argc(4) || !(phase = TouchPhaseFromName(w[1])) || !ParseCount(scene, w[2], id) ||
           !point(3, p))
-        return Error(n, "usage: touch began|moved|stationary|ended|cancelled ID X Y");
+        return usage("usage: touch began|moved|stationary|ended|cancelled ID X Y");
       input.TouchEvent(id, *phase, p);
     } else if (cmd == "click") {
       if (!argc(1)) return Error(n, "usage: click NAME");
@@ -524,7 +529,7 @@ bool Console::RunLine(const std::string& raw, int n) {
       out_ << list.dump() << "\n";
     } else if (cmd == "move") {
       Vec2 p;
-      if (!argc(3) || !point(2, p)) return Error(n, "usage: move NAME X Y");
+      if (!argc(3) || !point(2, p)) return usage("usage: move NAME X Y");
       ObjectRef r = ResolveObject(engine_, w[1], err);
       if (!r) return Error(n, err);
       r->transform().setPosition(p);
