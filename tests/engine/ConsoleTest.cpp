@@ -27,6 +27,7 @@ struct TestHub : qe::ComponentOf<TestHub> {
   QE_COMPONENT(TestHub)
   int guiState = 10;
   float tension = 50;
+  double clock = 0.5;
   bool agreed = false;
   std::string playerName = "钓鱼人";
   qe::Vec2 aim{1, 0};
@@ -37,6 +38,7 @@ struct TestHub : qe::ComponentOf<TestHub> {
   void ChangeGUIState(int s) { guiState = s; }
   qe::Vec2 Swap(qe::Vec2 v) { return {v.y, v.x}; }
   std::string Greet(std::string who) { return "你好 " + who; }
+  void Pull(float by) { tension -= by; }
 
   static const qe::TypeInfo* Type() {
     static qe::TypeInfo info = [] {
@@ -44,6 +46,7 @@ struct TestHub : qe::ComponentOf<TestHub> {
       qe::TypeBuilder<TestHub>(t)
           .field("guiState", &TestHub::guiState)
           .field("tension", &TestHub::tension)
+          .field("clock", &TestHub::clock)
           .field("agreed", &TestHub::agreed)
           .field("playerName", &TestHub::playerName)
           .field("aim", &TestHub::aim)
@@ -52,7 +55,8 @@ struct TestHub : qe::ComponentOf<TestHub> {
           .method("Add", &TestHub::Add)
           .method("ChangeGUIState", &TestHub::ChangeGUIState)
           .method("Swap", &TestHub::Swap)
-          .method("Greet", &TestHub::Greet);
+          .method("Greet", &TestHub::Greet)
+          .method("Pull", &TestHub::Pull);
       return t;
     }();
     return &info;
@@ -184,6 +188,44 @@ TEST_F(ConsoleFixture, ScriptErrorsNameTheLineAndStopWithStatusTwo) {
     EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << " -> " << err.str();
     EXPECT_EQ(out.str(), "") << "a script stops at its first error: " << c.script;
   }
+}
+
+// A number no field can hold is refused, not stored: 1e39 read into a float is an infinity,
+// and a camera following it turns NaN.
+TEST_F(ConsoleFixture, NumbersThatAreNotFiniteInTheFieldAreRefused) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"set tension 1e39", "value for tension: expected a number within a float's range"},
+      {"set tension -4e38", "value for tension: expected a number within a float's range"},
+      {"set tension inf", "value for tension: expected a finite number, got 'inf'"},
+      {"set tension -Infinity", "value for tension: expected a finite number"},
+      {"set tension nan", "value for tension: expected a finite number, got 'nan'"},
+      {"set clock 1e309", "value for clock: expected a finite number, got '1e309'"},
+      {"set clock NaN", "value for clock: expected a finite number"},
+      {"set aim (1e39, 0)", "value for aim: expected a number within a float's range"},
+      {"set aim (0, nan)", "value for aim: expected a finite number"},
+      {"call Pull 1e39", "argument 1 of Pull: expected a number within a float's range"},
+      {"call Pull -inf", "argument 1 of Pull: expected a finite number"},
+      {"call Swap (inf, 1)", "argument 1 of Swap: expected a finite number"},
+      {"expect tension < 1e39", "value for tension: expected a number within a float's range"},
+      {"move Player 1e39 1", "usage: move NAME X Y: expected a number within a float's range"},
+      {"mouse move 1 nan", "usage: mouse down|move|up X Y: expected a finite number"},
+      {"touch began 0 inf 1", "ID X Y: expected a finite number, got 'inf'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(std::string(c.line) + "\nget tension\n"), 2) << c.line;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " -> " << err.str();
+    EXPECT_EQ(out.str(), "") << c.line;
+  }
+  // Nothing was stored, and the largest float and double still go in.
+  EXPECT_EQ(Run("get tension\nget clock\nget aim\nset tension 3.4e38\nset clock 1e308\n"
+                "get tension\nget clock\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(), "tension=50\nclock=0.5\naim=(1, 0)\ntension=3.39999995e+38\nclock=1e+308\n");
 }
 
 TEST_F(ConsoleFixture, QuitStopsTheScript) {

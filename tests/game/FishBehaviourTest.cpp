@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <sstream>
 
+#include "GameTestSupport.h"
 #include "engine/Engine.h"
+#include "engine/console/Console.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -238,6 +242,69 @@ TEST(FishBehaviour, TheShoreTurnsTheFishAroundAtMostOnceIn125Steps) {
   for (int i = 0; i < 125; ++i) w.fish->FixedUpdate();
   w.fish->OnCollisionEnter2D(qe::Collision2D{});
   EXPECT_FLOAT_EQ(w.Heading() - before, turned) << "125 steps later: still too soon";
+}
+
+// A step counter held at the int limit (set from the console, or a very long session) stays
+// there: wrapped round to a large negative it would read "just now" for ever, and the signed
+// overflow is undefined behaviour that the sanitised build stops on.
+TEST(FishBehaviour, StepCountersAtTheIntLimitStayThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Water w;
+  w.fish->ChangeAIState(ai::Swim);
+  w.fish->aiStateCounterLength = kMax;  // no timer runs out on the way
+  w.fish->wasSpookedRecentlyLength = kMax;
+  for (int LiveFish::*counter : {&LiveFish::aiStateCounter, &LiveFish::chanceToBiteCounter,
+                                 &LiveFish::hitLandCounter, &LiveFish::wasSpookedRecently}) {
+    for (int before : {kMax - 1, kMax}) {
+      w.fish->*counter = before;
+      w.fish->FixedUpdate();
+      EXPECT_EQ(w.fish->*counter, kMax) << before;
+      w.fish->FixedUpdate();
+      EXPECT_EQ(w.fish->*counter, kMax) << before;
+    }
+    w.fish->*counter = 0;
+  }
+  EXPECT_EQ(w.fish->aiState, ai::Swim);
+
+  // The strike's give-up length near the limit: its 150 steps more must not wrap to "over".
+  w.fly->transform().setPosition({1.0f, 1.0f, 0});
+  w.fish->rb->SetPosition({1.5f, 1.0f});
+  w.fish->ChangeAIState(ai::MoveToHook);
+  w.fish->aiStateCounterLength = kMax - 10;
+  w.fish->FixedUpdate();
+  EXPECT_EQ(w.fish->aiState, ai::MoveToHook);
+
+  // A hooked fish's move counter at the limit still moves it on.
+  w.fish->ChangeAIState(ai::Hooked);
+  w.fish->fishOnHookChangePositionCounter = kMax;
+  w.fish->FixedUpdate();
+  EXPECT_EQ(w.fish->fishOnHookChangePositionCounter, 0);
+}
+
+// The same through the console on the real game, as the fault was found: every counter of a
+// fish on Forest Pond set to the limit, then a second of play.
+TEST(FishBehaviour, CountersSetToTheLimitFromTheConsoleHold) {
+  gametest::BuiltGame g(5);
+  g.hub->EnterLevel("Forest Pond");
+  std::ostringstream out, err;
+  qe::Console console(*g.engine, out, err);
+  const char* script[] = {
+      "step 2",  // the spawner stocks the pond
+      "set LiveFish#0.aiStateCounterLength 2147483647",
+      "set LiveFish#0.wasSpookedRecentlyLength 2147483647",
+      "set LiveFish#0.aiStateCounter 2147483647",
+      "set LiveFish#0.chanceToBiteCounter 2147483647",
+      "set LiveFish#0.hitLandCounter 2147483647",
+      "set LiveFish#0.wasSpookedRecently 2147483647",
+      "step 60",
+      "expect LiveFish#0.aiStateCounter == 2147483647",
+      "expect LiveFish#0.chanceToBiteCounter == 2147483647",
+      "expect LiveFish#0.hitLandCounter >= 0",
+      "expect LiveFish#0.wasSpookedRecently >= 0",
+  };
+  int line = 0;
+  for (const char* l : script) ASSERT_TRUE(console.RunLine(l, ++line)) << l << ": " << err.str();
+  EXPECT_EQ(console.exitStatus(), 0) << out.str() << err.str();
 }
 
 }  // namespace

@@ -6,9 +6,14 @@
 #include "GameTestSupport.h"
 
 #include <cmath>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/console/Console.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -528,6 +533,64 @@ TEST(Wildlife, ClickingTheOakRustlesItAndCountsAStep) {
   g.engine->input().MouseButtonEvent(false, {off.x, off.y});
   g.engine->StepOnce();
   EXPECT_EQ(g.hub->numberTimesClick3, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every animal's step counters, and the hub's, held at the int limit through the console stay
+// counted: wrapped round they would read "just now" for ever (and the signed overflow is
+// undefined behaviour the sanitised build stops on).
+TEST(Wildlife, StepCountersAtTheIntLimitHoldOnEveryMap) {
+  gametest::BuiltGame g(8);
+  std::ostringstream out, err;
+  qe::Console console(*g.engine, out, err);
+  int line = 0;
+  auto run = [&](const std::string& l) {
+    out.str("");
+    EXPECT_TRUE(console.RunLine(l, ++line)) << l << ": " << err.str();
+    return out.str();
+  };
+  struct Counters {
+    const char* type;
+    std::vector<const char*> fields;
+  };
+  const Counters kinds[] = {
+      {"BirdFlockAI", {"aiStateCounter", "hitLandCounter", "counterJustHitBoundary"}},
+      {"ButterflyAI", {"aiStateCounter", "counterJustHitBoundary"}},
+      {"NPCAI", {"aiStateCounter", "hitLandCounter"}},
+      {"LandNPCAI", {"aiStateCounter", "hitLandCounter", "counterJustHitBoundary"}},
+  };
+  std::set<std::string> seen;
+  for (const char* map : {"Forest Pond", "Pine Creek", "Beaver Pond", "Falls Creek", "Rocky Canyon",
+                          "Redrock Canyon", "Alpine Lake"}) {
+    g.hub->exp = 100;
+    g.hub->EnterLevel(map);
+    run("step 2");
+    for (const Counters& k : kinds) {
+      if (run(std::string("count ") + k.type) == "count=0\n") continue;
+      seen.insert(k.type);
+      for (const char* f : k.fields) run(std::string("set ") + k.type + "#0." + f + " 2147483647");
+      run("step");
+      for (const char* f : k.fields)
+        EXPECT_EQ(run(std::string("expect ") + k.type + "#0." + f + " >= 0"), "ok\n")
+            << map << " " << k.type << "." << f;
+    }
+  }
+  EXPECT_EQ(seen.size(), std::size(kinds)) << "every kind of animal was met on some map";
+
+  // The hub's own counters.
+  for (const char* f :
+       {"clickDelay", "delayAfterFinishedCastingCounter", "baitInSpookModeCounter",
+        "SwipedUpFishCanHookCounter", "counterTimeSinceLastDrag", "GUIRodAnimationCounter"})
+    run(std::string("set ") + f + " 2147483647");
+  run("step");
+  for (const char* f : {"clickDelay", "delayAfterFinishedCastingCounter", "baitInSpookModeCounter",
+                        "SwipedUpFishCanHookCounter", "counterTimeSinceLastDrag"})
+    EXPECT_EQ(run(std::string("expect ") + f + " == 2147483647"), "ok\n") << f;
+  EXPECT_EQ(run("expect GUIRodAnimationCounter >= 0"), "ok\n");
+  EXPECT_EQ(console.exitStatus(), 0) << err.str();
 }
 
 }  // namespace

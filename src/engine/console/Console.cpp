@@ -1,7 +1,12 @@
 #include "engine/console/Console.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -38,8 +43,9 @@ Json Num(double d) {
   return Num(static_cast<float>(d));
 }
 
-bool ParseNumber(const Scene& scene, const std::string& s, float& out) {
-  auto v = ParseValue(s, ValueType::Float, scene, nullptr);
+bool ParseNumber(const Scene& scene, const std::string& s, float& out,
+                 std::string* error = nullptr) {
+  auto v = ParseValue(s, ValueType::Float, scene, error);
   if (!v) return false;
   out = std::get<float>(*v);
   return true;
@@ -320,7 +326,11 @@ bool Console::RunLine(const std::string& raw, int n) {
   Input& input = engine_.input();
   auto argc = [&](size_t k) { return w.size() == k + 1; };
   auto point = [&](size_t i, Vec2& p) {
-    return ParseNumber(scene, w[i], p.x) && ParseNumber(scene, w[i + 1], p.y);
+    return ParseNumber(scene, w[i], p.x, &err) && ParseNumber(scene, w[i + 1], p.y, &err);
+  };
+  // A usage error, with what was wrong with a number when one was (1e39 is not a coordinate).
+  auto usage = [&](const std::string& text) {
+    return Error(n, err.empty() ? text : text + ": " + err);
   };
 
   try {
@@ -338,7 +348,7 @@ bool Console::RunLine(const std::string& raw, int n) {
     } else if (cmd == "mouse") {
       Vec2 p;
       if (!argc(3) || (w[1] != "down" && w[1] != "move" && w[1] != "up") || !point(2, p))
-        return Error(n, "usage: mouse down|move|up X Y");
+        return usage("usage: mouse down|move|up X Y");
       if (w[1] == "move")
         input.MouseMoveEvent(p);
       else
@@ -349,7 +359,7 @@ bool Console::RunLine(const std::string& raw, int n) {
       std::optional<TouchPhase> phase;
       if (!argc(4) || !(phase = TouchPhaseFromName(w[1])) || !ParseCount(scene, w[2], id) ||
           !point(3, p))
-        return Error(n, "usage: touch began|moved|stationary|ended|cancelled ID X Y");
+        return usage("usage: touch began|moved|stationary|ended|cancelled ID X Y");
       input.TouchEvent(id, *phase, p);
     } else if (cmd == "click") {
       if (!argc(1)) return Error(n, "usage: click NAME");
@@ -519,7 +529,7 @@ bool Console::RunLine(const std::string& raw, int n) {
       out_ << list.dump() << "\n";
     } else if (cmd == "move") {
       Vec2 p;
-      if (!argc(3) || !point(2, p)) return Error(n, "usage: move NAME X Y");
+      if (!argc(3) || !point(2, p)) return usage("usage: move NAME X Y");
       ObjectRef r = ResolveObject(engine_, w[1], err);
       if (!r) return Error(n, err);
       r->transform().setPosition(p);
@@ -579,14 +589,37 @@ bool Console::RunLine(const std::string& raw, int n) {
   return !engine_.platform().quitRequested();
 }
 
+bool CheckScriptFile(const std::string& file, std::string* error) {
+  if (file == "-") return true;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot read script " + file + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return fail("no such file");
+  // A folder opens like a file and then reads as nothing: the script would pass having run no line.
+  if (std::filesystem::is_directory(status)) return fail("it is a folder, not a file");
+  if (::access(file.c_str(), R_OK) != 0) return fail(std::strerror(errno));
+  return true;
+}
+
 int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out, std::ostream& err,
                      bool* stopped) {
+  if (stopped) *stopped = false;
+  std::string why;
+  if (!CheckScriptFile(file, &why)) {
+    err << "quillmere: " << why << "\n";
+    if (stopped) *stopped = true;
+    return 2;
+  }
   std::ifstream f;
   std::istream* in = &std::cin;
   if (file != "-") {
     f.open(file);
     if (!f) {
-      err << "quillmere: cannot read script " << file << "\n";
+      err << "quillmere: cannot read script " << file << ": " << std::strerror(errno) << "\n";
+      if (stopped) *stopped = true;
       return 2;
     }
     in = &f;
@@ -594,7 +627,6 @@ int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
   Console c(engine, out, err);
   std::string line;
   int n = 0;
-  if (stopped) *stopped = false;
   while (std::getline(*in, line)) {
     ++n;
     const bool more = c.RunLine(line, n);
@@ -605,10 +637,18 @@ int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out,
       // The game closing itself (the agreement declined, say) is an answer a script checks for.
       if (engine.platform().quitRequested())
         out << "quit: the game closed itself at line " << n << "\n";
-      break;
+      out.flush();
+      return c.exitStatus();
     }
   }
   out.flush();
+  // A read that failed part way is not the script's end: what was not read did not run.
+  if (in->bad()) {
+    err << "quillmere: cannot read script " << (file == "-" ? "from standard input" : file)
+        << " after line " << n << "\n";
+    if (stopped) *stopped = true;
+    return 2;
+  }
   return c.exitStatus();
 }
 

@@ -30,8 +30,13 @@ class Console {
   int platformVibrationsSeen_ = 0;  // and at the last "platform"
 };
 
+// False with a message when FILE ("-" is standard input) cannot be read as a script: missing, a
+// folder, or not readable.
+bool CheckScriptFile(const std::string& file, std::string* error);
+
 // Reads FILE ("-" for standard input) and runs it; returns the exit status. *stopped tells
-// whether the script ended early (quit or an error) rather than running out of lines.
+// whether the script ended early (quit or an error) rather than running out of lines. A file
+// that cannot be read, or a read that fails part way, is status 2.
 int RunConsoleScript(Engine& engine, const std::string& file, std::ostream& out, std::ostream& err,
                      bool* stopped = nullptr);
 

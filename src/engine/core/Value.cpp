@@ -65,30 +65,52 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool ParseDouble(std::string_view s, double& out) {
+// How a number's text fails: not a number at all, or a number no field can hold (a NaN or an
+// infinity, met by the camera and every sum it enters, would spread through the game).
+enum class NumberFault { None, NotANumber, NotFinite, BeyondFloat };
+
+NumberFault ParseDouble(std::string_view s, bool toFloat, double& out) {
   s = Trim(s);
-  if (s.empty()) return false;
+  if (s.empty()) return NumberFault::NotANumber;
   std::string tmp(s);
   char* end = nullptr;
   out = std::strtod(tmp.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  if (!end || end == tmp.c_str() || *end != '\0') return NumberFault::NotANumber;
+  if (!std::isfinite(out)) return NumberFault::NotFinite;
+  // 1e39 is a finite double but an infinite float.
+  if (toFloat && !std::isfinite(static_cast<float>(out))) return NumberFault::BeyondFloat;
+  return NumberFault::None;
 }
 
-bool ParseVector(std::string_view s, int n, float out[3]) {
+std::string NumberFaultText(NumberFault f, std::string_view text, const char* expected) {
+  const std::string got = "'" + std::string(Trim(text)) + "'";
+  switch (f) {
+    case NumberFault::NotFinite:
+      return "expected a finite number, got " + got;
+    case NumberFault::BeyondFloat:
+      return "expected a number within a float's range (about 3.4e38 either way), got " + got;
+    default:
+      return "expected " + std::string(expected) + ", got " + got;
+  }
+}
+
+NumberFault ParseVector(std::string_view s, int n, float out[3]) {
   s = Trim(s);
-  if (s.size() < 2 || s.front() != '(' || s.back() != ')') return false;
+  if (s.size() < 2 || s.front() != '(' || s.back() != ')') return NumberFault::NotANumber;
   s = s.substr(1, s.size() - 2);
   int i = 0;
   while (true) {
     size_t comma = s.find(',');
     std::string_view part = s.substr(0, comma);
     double d;
-    if (i >= n || !ParseDouble(part, d)) return false;
+    if (i >= n) return NumberFault::NotANumber;
+    if (NumberFault f = ParseDouble(part, true, d); f != NumberFault::None) return f;
     out[i++] = static_cast<float>(d);
     if (comma == std::string_view::npos) break;
     s.remove_prefix(comma + 1);
   }
-  return i == n || (n == 3 && i == 2);  // a 2D vector stands for a 3D one with z 0
+  // A 2D vector stands for a 3D one with z 0.
+  return i == n || (n == 3 && i == 2) ? NumberFault::None : NumberFault::NotANumber;
 }
 }  // namespace
 
@@ -159,29 +181,31 @@ std::optional<Value> ParseValue(std::string_view text, ValueType type, const Sce
       if (ec != std::errc() || p != text.data() + text.size()) return fail("a whole number");
       return Value(i);
     }
-    case ValueType::Float: {
-      double d;
-      if (!ParseDouble(text, d)) return fail("a number");
-      return Value(static_cast<float>(d));
-    }
+    case ValueType::Float:
     case ValueType::Double: {
       double d;
-      if (!ParseDouble(text, d)) return fail("a number");
-      return Value(d);
+      const NumberFault f = ParseDouble(text, type == ValueType::Float, d);
+      if (f != NumberFault::None) {
+        if (error) *error = NumberFaultText(f, text, "a number");
+        return std::nullopt;
+      }
+      return type == ValueType::Float ? Value(static_cast<float>(d)) : Value(d);
     }
     case ValueType::String:
       if (text.size() < 2 || text.front() != '"' || text.back() != '"')
         return fail("a double-quoted string");
       return Value(Unquote(text));
-    case ValueType::Vec2: {
-      float v[3];
-      if (!ParseVector(text, 2, v)) return fail("a vector (x, y)");
-      return Value(Vec2{v[0], v[1]});
-    }
+    case ValueType::Vec2:
     case ValueType::Vec3: {
+      const bool two = type == ValueType::Vec2;
       float v[3] = {0, 0, 0};
-      if (!ParseVector(text, 3, v)) return fail("a vector (x, y, z)");
-      return Value(Vec3{v[0], v[1], v[2]});
+      const NumberFault f = ParseVector(text, two ? 2 : 3, v);
+      if (f != NumberFault::None) {
+        if (error)
+          *error = NumberFaultText(f, text, two ? "a vector (x, y)" : "a vector (x, y, z)");
+        return std::nullopt;
+      }
+      return two ? Value(Vec2{v[0], v[1]}) : Value(Vec3{v[0], v[1], v[2]});
     }
     case ValueType::Object: {
       if (text == "null") return Value(ObjectRef{});

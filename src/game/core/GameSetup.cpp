@@ -1,9 +1,7 @@
 #include "game/core/GameSetup.h"
 #include "game/presentation/PresentationComponents.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <vector>
 
 #include "engine/ComponentLoaders.h"
 #include "engine/Engine.h"
@@ -18,6 +16,7 @@
 #include "game/screens/ScreensSetup.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/wildlife/WildlifeComponents.h"
+#include "game/world/MapFiles.h"
 #include "game/world/WorldComponents.h"
 #include "game/world/WorldSetup.h"
 
@@ -25,17 +24,24 @@ namespace game {
 
 namespace {
 
-// The map files in name order, so the levels always load the same way.
-std::vector<std::string> MapFiles(const qe::Engine& engine) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  const std::filesystem::path dir = engine.AssetPath("maps");
-  if (!std::filesystem::is_directory(dir, ec)) return files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json")
-      files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
+// Loads every map file the game names; false with the file's name when one is missing or does
+// not hold what the hub binds to.
+bool LoadMaps(qe::Engine& engine, std::string* error) {
+  for (const MapFile& m : kMapFiles) {
+    const std::string path = engine.AssetPath(m.file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      if (error) *error = path + ": map file missing (the game's files are incomplete)";
+      return false;
+    }
+    qe::SceneLoader::LoadFile(engine, path);
+    for (const char* name : {m.levelObject, m.waterObject})
+      if (name && !engine.scene().Find(name)) {
+        if (error) *error = path + ": no object named \"" + name + "\"";
+        return false;
+      }
+  }
+  return true;
 }
 
 }  // namespace
@@ -76,7 +82,7 @@ bool BuildGame(qe::Engine& engine, std::string* error) {
     std::string message;
     if (!LoadAudio(engine, *hub, &message)) return fail(message);
 
-    for (const std::string& map : MapFiles(engine)) qe::SceneLoader::LoadFile(engine, map);
+    if (!LoadMaps(engine, &message)) return fail(message);
 
     // The world overlays and the interface bind their own hub references.
     if (!LoadWorld(engine, *hub, &message)) return fail(message);

@@ -3,6 +3,7 @@
 #include "game/core/PlayerController.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/SceneRefs.h"
+#include "game/core/StepCounter.h"
 #include "game/presentation/PositionRendererSorter.h"
 
 #include <cmath>
@@ -160,8 +161,8 @@ void PlayerController::CreateFishingLine() {
 
 void PlayerController::FixedUpdate() {
   // 1
-  clickDelay += 1;
-  delayAfterFinishedCastingCounter += 1;
+  CountStep(clickDelay);
+  CountStep(delayAfterFinishedCastingCounter);
   // 2
   if (guiState == guiStates::SelectMapScreen) MapSelectAnimationStep();
   // 3

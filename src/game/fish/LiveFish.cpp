@@ -8,6 +8,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/core/HubLookup.h"
 #include "game/core/PlayerController.h"
+#include "game/core/StepCounter.h"
 
 namespace game {
 
@@ -227,15 +228,16 @@ void LiveFish::PlayAt(const char* sound, qe::Vec3 at, float volume) {
 }
 
 void LiveFish::FixedUpdate() {
-  wasSpookedRecently += 1;
-  chanceToBiteCounter += 1;
-  hitLandCounter += 1;
-  aiStateCounter += 1;
+  CountStep(wasSpookedRecently);
+  CountStep(chanceToBiteCounter);
+  CountStep(hitLandCounter);
+  CountStep(aiStateCounter);
 
   // The timer comes before the action of the same step. The strike waits by its own rule
   // alone: a drawn length could otherwise end it early with the fly still hidden.
   if (aiState == aiStates::MoveToHook) {
-    if (aiStateCounter > aiStateCounterLength + 150) Roam();
+    // Widened: a length near the int limit must not wrap the sum.
+    if (aiStateCounter > static_cast<long long>(aiStateCounterLength) + 150) Roam();
   } else if (aiState != aiStates::SwipeUp && aiStateCounter > aiStateCounterLength) {
     RoamAndMaybeLeap();
   }
@@ -318,7 +320,7 @@ void LiveFish::HookedStep() {
   if (!hub) return;
   qe::Random& rnd = engine().random();
   hub->SwipeUpToHook = false;
-  fishOnHookChangePositionCounter += 1;
+  CountStep(fishOnHookChangePositionCounter);
   SetVelocity({0, 0});
   aiStateCounter = 0;
   if (fishOnHookChangePositionCounter >= 8) {

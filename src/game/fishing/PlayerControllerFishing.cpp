@@ -11,6 +11,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
 #include "game/core/SceneRefs.h"
+#include "game/core/StepCounter.h"
 
 namespace game {
 
@@ -199,13 +200,13 @@ void PlayerController::SetBaitInWaterAfterDelay(float waitTime) {
 void PlayerController::SpookAndSwipeStep() {
   if (fishingState == fishingStates::WaitingToBite4 && baitInSpookModeCounter > 120)
     baitInSpookMode = false;
-  baitInSpookModeCounter += 1;
-  SwipedUpFishCanHookCounter += 1;
+  CountStep(baitInSpookModeCounter);
+  CountStep(SwipedUpFishCanHookCounter);
 }
 
 void PlayerController::DelayAfterNettingStep() {
   if (fishingState != fishingStates::DelayAfterNetting9) return;
-  DelayAfterNettingCounter += 1;
+  CountStep(DelayAfterNettingCounter);
   if (DelayAfterNettingCounter >= DelayAfterNettingCounterLength) {
     ChangeFishingState(fishingStates::CaughtFishScreen);
     ChangeGUIState(guiStates::CaughtFishScreen);

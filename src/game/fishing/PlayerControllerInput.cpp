@@ -11,6 +11,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/core/PlayerController.h"
 #include "game/core/SceneRefs.h"
+#include "game/core/StepCounter.h"
 #include "game/fishing/CastingCone.h"
 
 namespace game {
@@ -212,7 +213,7 @@ void PlayerController::UpOnFishingRod() {
 // ---- Physics-step sections ----
 
 void PlayerController::DragIdleStep() {
-  counterTimeSinceLastDrag += 1;
+  CountStep(counterTimeSinceLastDrag);
   if (counterTimeSinceLastDrag < 50) {
     if (qe::Animator* a = anim.get()) a->SetBool("swiping", true);
     if (fishingState == fishingStates::WaitingToActuallyCast) PlaySFXAtPlayer("Flycasting");
@@ -228,7 +229,7 @@ void PlayerController::CompletedCastFlagStep() {
 }
 
 void PlayerController::RodIconStep() {
-  GUIRodAnimationCounter += 1;
+  CountStep(GUIRodAnimationCounter);
   auto show = [this](int i) {
     qe::GameObject* g = GUIRodReference.get();
     auto* image = g ? g->GetComponent<qe::UIImage>() : nullptr;

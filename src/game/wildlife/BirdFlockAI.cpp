@@ -7,6 +7,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/core/HubLookup.h"
 #include "game/core/PlayerController.h"
+#include "game/core/StepCounter.h"
 #include "game/wildlife/Course.h"
 
 namespace game {
@@ -37,7 +38,7 @@ void BirdFlockAI::Turn(float degrees) {
 }
 
 bool BirdFlockAI::BounceOffTheEdge() {
-  counterJustHitBoundary += 1;
+  CountStep(counterJustHitBoundary);
   if (counterJustHitBoundary <= 100) return false;
   const std::optional<qe::Vec2> step = EdgeShift(transform().position().xy());
   if (!step) return false;
@@ -49,8 +50,8 @@ bool BirdFlockAI::BounceOffTheEdge() {
 
 void BirdFlockAI::FixedUpdate() {
   qe::Random& rnd = engine().random();
-  hitLandCounter += 1;
-  aiStateCounter += 1;
+  CountStep(hitLandCounter);
+  CountStep(aiStateCounter);
   if (aiStateCounter > aiStateCounterLength) {
     aiState = rnd.Range(0, 6);
     aiStateCounter = 0;
@@ -74,7 +75,7 @@ void BirdFlockAI::FixedUpdate() {
     BounceOffTheEdge();
   }
   if (spooked) {
-    spookedCounter += 1;
+    CountStep(spookedCounter);
     if (spookedCounter > 150) {
       spooked = false;
       spookedCounter = 0;

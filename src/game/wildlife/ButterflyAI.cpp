@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Time.h"
+#include "game/core/StepCounter.h"
 #include "game/wildlife/Course.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void ButterflyAI::Start() {
 
 void ButterflyAI::FixedUpdate() {
   qe::Random& rnd = engine().random();
-  aiStateCounter += 1;
+  CountStep(aiStateCounter);
   if (aiStateCounter > aiStateCounterLength) {
     aiState = rnd.Range(0, 2);
     aiStateCounter = 0;
@@ -31,7 +32,7 @@ void ButterflyAI::FixedUpdate() {
   // The picture follows the heading of the step before.
   facingDirection = FacingFor(movementAngleV2, facingDirection);
   if (qe::Animator* a = anim.get()) a->SetInteger("facingDirection", facingDirection);
-  counterJustHitBoundary += 1;
+  CountStep(counterJustHitBoundary);
   if (counterJustHitBoundary > 100)
     if (auto step = EdgeShift(transform().position().xy())) {
       movingDirectionAngle = WrapDegrees(movingDirectionAngle + 180);

@@ -9,6 +9,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/core/HubLookup.h"
 #include "game/core/PlayerController.h"
+#include "game/core/StepCounter.h"
 #include "game/wildlife/Course.h"
 
 namespace game {
@@ -89,15 +90,15 @@ void LandNPCAI::Redraw() {
 
 void LandNPCAI::FixedUpdate() {
   qe::Random& rnd = engine().random();
-  hitLandCounter += 1;
-  aiStateCounter += 1;
+  CountStep(hitLandCounter);
+  CountStep(aiStateCounter);
   if (aiStateCounter > aiStateCounterLength) Redraw();
   if (movingType == 0) {
     if (aiState == 1)
       movingDirectionAngle = WrapDegrees(movingDirectionAngle + rnd.Range(0.0f, 0.5f));
     else if (aiState == 2)
       movingDirectionAngle = WrapDegrees(movingDirectionAngle - rnd.Range(0.0f, 0.5f));
-    counterJustHitBoundary += 1;
+    CountStep(counterJustHitBoundary);
     if (counterJustHitBoundary > 100)
       if (auto step = EdgeShift(transform().position().xy())) {
         movingDirectionAngle = WrapDegrees(movingDirectionAngle + 180);
@@ -106,7 +107,7 @@ void LandNPCAI::FixedUpdate() {
       }
   }
   if (spooked) {
-    spookedCounter += 1;
+    CountStep(spookedCounter);
     if (spookedCounter > 100) {
       spooked = false;
       spookedCounter = 0;

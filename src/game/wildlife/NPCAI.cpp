@@ -8,6 +8,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/core/HubLookup.h"
 #include "game/core/PlayerController.h"
+#include "game/core/StepCounter.h"
 #include "game/wildlife/Course.h"
 
 namespace game {
@@ -51,8 +52,8 @@ void NPCAI::Scare() {
 }
 
 void NPCAI::FixedUpdate() {
-  hitLandCounter += 1;
-  aiStateCounter += 1;
+  CountStep(hitLandCounter);
+  CountStep(aiStateCounter);
   if (aiStateCounter >= 300) RandomlyChooseNewAIState();
 
   const qe::Vec2 here = transform().position().xy();

@@ -9,29 +9,19 @@
 #include "game/core/HubReferences.h"
 #include "game/core/PlayerController.h"
 #include "game/world/GoldPickup.h"
+#include "game/world/MapFiles.h"
 
 namespace game {
 
 void BindLevels(qe::Engine& engine, PlayerController& hub) {
   using P = PlayerController;
+  for (const MapFile& m : kMapFiles) {
+    if (!(hub.*m.level))
+      if (qe::ObjectRef r = engine.scene().Find(m.levelObject)) hub.*m.level = r;
+    if (m.water && !(hub.*m.water))
+      if (qe::ObjectRef r = engine.scene().Find(m.waterObject)) hub.*m.water = r;
+  }
   static const std::pair<qe::ObjectRef P::*, const char*> kNames[] = {
-      {&P::BeaverPondLevel, "Beaver Pond Level"},
-      {&P::AlpineLakeLevel, "Alpine Lake Level"},
-      {&P::RedrockCanyonLevel, "Redrock Canyon Level"},
-      {&P::FallsCreekLevel, "Falls Creek Level"},
-      {&P::PineCreekLevel, "Pine Creek Level"},
-      {&P::ForestPondLevel, "Forest Pond Level"},
-      {&P::RockyCanyonLevel, "Rocky Canyon Level"},
-      {&P::CaveRockyCanyonLevel, "Cave Rocky Canyon Level"},
-      {&P::CaveRedrockCanyonLevel, "Cave Redrock Canyon Level"},
-      {&P::CaveAlpineLakeLevel, "Cave Alpine Lake Level"},
-      {&P::BeaverPondWaterCollidersReference, "Beaver Pond Water"},
-      {&P::AlpineLakeWaterCollidersReference, "Alpine Lake Water"},
-      {&P::RedrockCanyonWaterCollidersReference, "Redrock Canyon Water"},
-      {&P::FallsCreekWaterCollidersReference, "Falls Creek Water"},
-      {&P::PineCreekWaterCollidersReference, "Pine Creek Water"},
-      {&P::ForestPondWaterCollidersReference, "Forest Pond Water"},
-      {&P::RockyCanyonWaterCollidersReference, "Rocky Canyon Water"},
       {&P::referenceToTutorialCurrents, "Falls Creek Currents"},
       {&P::referenceTo5GoldInRockyCanyonCave, "5 Gold Rocky Canyon Cave"},
       {&P::referenceTo3GoldInRedrockCanyonCave, "3 Gold Redrock Canyon Cave"},
