@@ -186,11 +186,10 @@ SaveNoticeWords WordsFor(int notice) {
       return {"存档中有些数值无法读取，已换成初始值，其余进度都已保留。原文件已另存一份副本。",
               "副本："};
     case saveNotices::LeftUntouched:
-      return {
-          "存档文件无法读取，也无法另存副本，所以原文件保持原样，没有改动。本次游戏不会保存进度。",
-          "存档："};
+      return {"存档文件无法读取，也无法另存副本，所以原文件保持原样。本次游戏不会保存进度。",
+              "存档："};
     case saveNotices::AnotherInstance:
-      return {"游戏已在运行，正在使用这份存档。这里可以继续玩，但本次游戏不会保存进度。",
+      return {"另一个游戏窗口已在运行，正在使用这份存档。这个窗口可以继续玩，但不会保存进度。",
               "存档文件夹："};
     case saveNotices::SaveFailed:
       return {
