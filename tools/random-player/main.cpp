@@ -434,6 +434,11 @@ class RandomPlayer {
     --shopping_;
     const int gui = hub_->guiState;
     if (gui == gs::ShopScreen || gui == gs::TackleBoxScreen) return TapAnyControl();
+    if (!Playing()) {  // another screen is up: out of it first, by its buttons
+      ++shopping_;
+      if (!Leave(true)) TapAnyControl();
+      return;
+    }
     const int to = Chance(0.6) ? gs::ShopScreen : gs::TackleBoxScreen;
     Then(0, "open " + std::string(to == gs::ShopScreen ? "the shop" : "the tackle box"),
          [=, this] { hub_->ChangeGUIState(to); });
@@ -442,13 +447,19 @@ class RandomPlayer {
 
   // A screen a player has seen enough of: one of its ways out pressed where it is drawn (the
   // hands keep trying while the screen stays; the stuck-screen check tells when none works).
-  bool Leave() {
-    const int gui = hub_->guiState;
-    if (gui == gs::Playing || gui == gs::Fishing) return false;
-    if (step_ - screenSince_ < leaveAfter_ || !Chance(0.8)) return false;
+  // With now, at once; with onward, the way toward the water (the title's start, a map on the
+  // map screen) before any other.
+  bool Leave(bool now = false, bool onward = false) {
+    if (Playing()) return false;
+    if (!now && (step_ - screenSince_ < leaveAfter_ || !Chance(0.8))) return false;
     std::vector<std::pair<qe::GameObject*, qe::Rect>> ways;
-    for (auto& c : VisibleControls())
-      if (WayOut(c.first->name())) ways.push_back(c);
+    int best = 1;
+    for (auto& c : VisibleControls()) {
+      const int rank = WayOut(c.first->name());
+      if (rank == 0) continue;
+      if (onward && rank > best) best = rank, ways.clear();
+      if (!onward || rank == best) ways.push_back(c);
+    }
     if (ways.empty()) {
       TapAnyControl();
       return true;
@@ -460,20 +471,24 @@ class RandomPlayer {
     return true;
   }
 
-  static bool WayOut(const std::string& name) {
-    static const char* const kEnds[] = {"Close Button",         "Back Button",
-                                        "Return Button",        "Resume Button",
-                                        "Start Button",         "Accept Button",
-                                        "Keep Fish Button",     "Release Fish Button",
-                                        "Quit Tutorial Button", "Tutorial Skip Quit Button",
-                                        "Cancel Aiming Button"};
-    for (const char* e : kEnds) {
-      const std::string end = e;
-      if (name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
-        return true;
-    }
-    return false;
+  // How far a control leads out of its screen: 0 not at all, 1 back or closed, 2 on toward
+  // play, 3 into a map.
+  static int WayOut(const std::string& name) {
+    auto ends = [&](const std::string& end) {
+      return name.size() >= end.size() &&
+             name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (name.rfind("Map Button ", 0) == 0) return 3;
+    if (name.rfind("Map Place ", 0) == 0 || ends("Start Button") || ends("Accept Button") ||
+        ends("Resume Button") || ends("Keep Fish Button") || ends("Release Fish Button"))
+      return 2;
+    for (const char* e : {"Close Button", "Back Button", "Return Button", "Quit Tutorial Button",
+                          "Tutorial Skip Quit Button", "Cancel Aiming Button"})
+      if (ends(e)) return 1;
+    return 0;
   }
+
+  bool Playing() const { return hub_->guiState == gs::Playing || hub_->guiState == gs::Fishing; }
 
   void Choose() {
     if (Leave()) return;
@@ -529,6 +544,8 @@ class RandomPlayer {
           if (it != fingersDown_.end()) Up(f, it->second, cancel);
         });
       }
+    } else if (r < 800 && !Playing()) {  // on a screen only its buttons lead anywhere
+      TapAnyControl();
     } else if (r < 760) {  // open a screen, as a scene button would ask
       const int to = kButtonScreens[Roll(0, static_cast<int>(std::size(kButtonScreens)) - 1)];
       Then(0, "screen " + std::to_string(to), [=, this] { hub_->ChangeGUIState(to); });
@@ -620,20 +637,26 @@ class RandomPlayer {
       return;
     }
     if (gui != gs::Playing && gui != gs::Fishing) {
-      // A screen is up: pick a water from the map list, as a player does, or give up.
-      if (!hub_->agreedToPrivacyPolicyAndTermsOfService || Chance(0.3)) {
+      // A screen is up: out of it by its buttons, or give up.
+      if (Chance(0.3)) {
         agentSteps_ = 0;
         return;
       }
-      const std::string to = kLevels[Roll(0, 6)];
-      Then(0, "fish at " + to, [=, this] { hub_->SwitchToLevel(to); });
-      Then(30, "", [] {});
+      --agentSteps_;
+      if (!Leave(true, true)) Then(10, "", [] {});
       return;
     }
     --agentSteps_;
     if (fs == fst::Nothing) {
       if (!GoToAShore()) {
-        agentSteps_ = 0;
+        // No water here: off to one of the waters, or give up.
+        if (Chance(0.3)) {
+          agentSteps_ = 0;
+          return;
+        }
+        const std::string to = kLevels[Roll(0, 6)];
+        Then(0, "fish at " + to, [=, this] { hub_->SwitchToLevel(to); });
+        Then(30, "", [] {});
         return;
       }
       press("Fishing Rod Button");
@@ -849,7 +872,7 @@ class RandomPlayer {
   long leaveAfter_ = 0;  // steps on a screen before the hands look for its way out
   // Steps on one screen, the hands pressing its ways out, that prove it has none (a way out
   // works in a few dozen).
-  static constexpr long kStuckSteps = 1000;
+  static constexpr long kStuckSteps = 600;
   long step_ = 0;
   bool failed_ = false;
   bool prevFishOn_ = false;
@@ -878,9 +901,9 @@ class Supervisor {
     long step = 1;
     for (int life = 0; step <= o_.steps && !failed_; ++life) {
       const Life l = RunLife(life, step);
+      step = l.nextStep;
       if (failed_) break;
       AfterLife(l);
-      step = l.nextStep;
       if (l.finished) break;
       if (o_.progress > 0 && step / o_.progress != lastProgress_) {
         lastProgress_ = step / o_.progress;
@@ -935,6 +958,8 @@ class Supervisor {
     if (child < 0) return Fail("fork: " + std::string(std::strerror(errno))), l;
     if (child == 0) {
       ::close(fds[0]);
+      // Line by line: a killed child's buffered trace would be lost with it.
+      std::setvbuf(stdout, nullptr, _IOLBF, 0);
       int status = RandomPlayer(o_, life, firstStep, fds[1]).RunLife();
       std::fflush(nullptr);
       ::_exit(status);
