@@ -4,16 +4,14 @@
 //
 // Building the game costs far more than an input, so one game serves many inputs in a row and
 // its scene is built afresh every kInputsPerGame inputs (the whole engine now and then, and
-// after anything that quit it): an input may find what the ones before it left. When the process
-// dies, the inputs the game had seen since it was built are written, as one script, to history.txt
-// under -artifact_prefix (where the crashing input goes too), so a crash that needed them still
-// replays with `build/quillmere --headless --script` or as one input.
+// after anything that quit it): an input may find what the ones before it left. The lines run
+// since the last build are kept in history.txt under -artifact_prefix (beside the crashing
+// input), so a crash that needed them still replays: `console_fuzz .../history.txt`.
 //
 // Nothing leaves a scratch folder of its own: the game's data folder is there, and lines that
 // hand the game a path ('/' or '\' in a call or set, which would make a save slot of
 // "../../x") are left out. So are the lines that only cost time: more than a few steps, and the
 // two that draw a whole frame (screenshot, drawn: seconds each with the sanitizers).
-#include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,9 +22,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FuzzEngine.h"
 #include "engine/console/Console.h"
+#include "engine/core/Value.h"
 #include "game/core/GameSetup.h"
 
 namespace {
@@ -38,11 +38,11 @@ constexpr int kStepsPerInput = 4;
 std::string historyPath = "history.txt";
 
 struct FuzzGame {
-  std::string scratch;  // the data folder and the screenshots
+  std::string scratch;  // the game's data folder
   std::unique_ptr<qe::Engine> engine;
   int inputs = 0;
   int sceneBuilds = 0;
-  std::string history;  // every line run since the game was built
+  FILE* history = nullptr;  // every line run since the game was built
 };
 
 FuzzGame& Game() {
@@ -54,13 +54,6 @@ FuzzGame& Game() {
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(Game().scratch, ec);
-    });
-    // The inputs since the last build, for a crash that needed them.
-    __sanitizer_set_death_callback([] {
-      if (FILE* f = std::fopen(historyPath.c_str(), "w")) {
-        std::fwrite(Game().history.data(), 1, Game().history.size(), f);
-        std::fclose(f);
-      }
     });
     return game;
   }();
@@ -103,34 +96,37 @@ qe::Engine& Built(FuzzGame& g) {
     }
   }
   g.inputs = 0;
-  g.history.clear();
+  // Written as it goes: nothing runs once the process is dying.
+  if (g.history) std::fclose(g.history);
+  g.history = std::fopen(historyPath.c_str(), "w");
   return *g.engine;
 }
 
-bool StartsWith(const std::string& line, const char* word) {
-  const size_t at = line.find_first_not_of(" \t");
-  if (at == std::string::npos) return false;
-  const std::string w = word;
-  return line.compare(at, w.size(), w) == 0 &&
-         (line.size() == at + w.size() || line[at + w.size()] == ' ' ||
-          line[at + w.size()] == '\t');
+bool IsQuit(const std::string& line) {
+  std::vector<std::string> w;
+  std::string error;
+  return qe::SplitWords(line, w, &error) && !w.empty() && w[0] == "quit";
 }
 
-// The line as it runs here; empty for a line left out.
+// The line as it runs here; empty for a line left out. The command is read with the
+// console's own word splitting, so no spelling of it ("\rscreenshot", a tab) slips past.
 std::string Sandboxed(const std::string& line, int& stepsLeft) {
-  if (line.find('\0') != std::string::npos) return line;  // the console refuses it
-  if (StartsWith(line, "screenshot") || StartsWith(line, "drawn")) return {};
-  if ((StartsWith(line, "call") || StartsWith(line, "set")) &&
-      line.find_first_of("/\\") != std::string::npos)
-    return {};
-  if (StartsWith(line, "step")) {
-    std::istringstream words(line);
-    std::string step, count, more;
-    words >> step >> count >> more;
-    if (!more.empty() || count.size() > 2 ||
-        count.find_first_not_of("0123456789") != std::string::npos)
-      return line;  // a bad count: the console says so without stepping
-    const int n = count.empty() ? 1 : std::stoi(count);
+  std::vector<std::string> w;
+  std::string error;
+  if (!qe::SplitWords(line, w, &error) || w.empty()) return line;  // the console tells it
+  const std::string& cmd = w[0];
+  if (cmd == "screenshot" || cmd == "drawn") return {};
+  if ((cmd == "call" || cmd == "set") && line.find_first_of("/\\") != std::string::npos) return {};
+  if (cmd == "step") {
+    // Only a plain count within what is left (a field's value could be thousands).
+    if (w.size() > 2) return line;  // the console refuses it without stepping
+    int n = 1;
+    if (w.size() == 2) {
+      if (w[1].empty() || w[1].size() > 2 ||
+          w[1].find_first_not_of("0123456789") != std::string::npos)
+        return {};
+      n = std::stoi(w[1]);
+    }
     if (n > stepsLeft) return {};
     stepsLeft -= n;
   }
@@ -159,10 +155,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 1; std::getline(script, line); ++n) {
     const std::string run = Sandboxed(line, stepsLeft);
     if (run.empty()) continue;
-    g.history += run + "\n";
+    if (g.history) {
+      std::fwrite(run.data(), 1, run.size(), g.history);
+      std::fputc('\n', g.history);
+      std::fflush(g.history);  // before the line runs: it may be the one that kills
+    }
     // A bad line is told and the script goes on; quit (the console's or the game's) ends it.
-    if (!console.RunLine(run, n) && (StartsWith(run, "quit") || engine.platform().quitRequested()))
-      break;
+    if (!console.RunLine(run, n) && (IsQuit(run) || engine.platform().quitRequested())) break;
   }
   return 0;
 }
