@@ -222,9 +222,14 @@ void PlainRoundTrip(const qe::EngineConfig& config, game::PlayerController& hub)
 #define QUILLMERE_COPY(type, name, init) got.name = h->name;
   QUILLMERE_SAVE_FIELDS(QUILLMERE_COPY)
 #undef QUILLMERE_COPY
-  if (game::SaveToJson(got) != game::SaveToJson(want))
-    return Fail("plain save: the second game read back " + game::SaveToJson(got) +
-                " where the first saved " + game::SaveToJson(want));
+  std::string diff;
+#define QUILLMERE_DIFF(type, name, init)                                             \
+  if (got.name != want.name)                                                         \
+    diff += std::string(" ") + #name + " " + std::to_string(got.name) + " (saved " + \
+            std::to_string(want.name) + ")";
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_DIFF)
+#undef QUILLMERE_DIFF
+  if (!diff.empty()) return Fail("plain save: a second game read back other values:" + diff);
   std::printf("save-kill: plain save: a second game read back the record saved (counter %d)\n",
               want.achievements_TotalNumberOfFishCaught);
 }
