@@ -97,11 +97,10 @@ const std::set<int> kGuiStates = {gs::Nothing,          gs::TitleScreen, gs::Tut
                                   gs::CaughtFishScreen, gs::Playing,     gs::Fishing,
                                   gs::QuitGame};
 // The screens the game's buttons ask for (a catch alone opens its own screen, the rod alone
-// the fishing one).
+// the fishing one; quitting is a call of its own, never a screen a button asks for).
 constexpr int kButtonScreens[] = {gs::TitleScreen, gs::TutorialScreen,   gs::CreditsScreen,
                                   gs::HintsScreen, gs::SelectMapScreen,  gs::TackleBoxScreen,
-                                  gs::ShopScreen,  gs::TrophyRoomScreen, gs::Playing,
-                                  gs::QuitGame};
+                                  gs::ShopScreen,  gs::TrophyRoomScreen, gs::Playing};
 const std::set<int> kFishingStates = {fst::Nothing,
                                       fst::WaitingToCast1,
                                       fst::InitiateCastingFrames2,
@@ -452,14 +451,18 @@ class RandomPlayer {
   bool Leave(bool now = false, bool onward = false) {
     if (Playing()) return false;
     if (!now && (step_ - screenSince_ < leaveAfter_ || !Chance(0.8))) return false;
-    std::vector<std::pair<qe::GameObject*, qe::Rect>> ways;
+    // Onward mostly goes the furthest way it sees; otherwise, and when onward leads nowhere (a
+    // map still locked), half the time back or closed, as a player gives up on a screen.
+    std::vector<std::pair<qe::GameObject*, qe::Rect>> ways, back;
     int best = 1;
     for (auto& c : VisibleControls()) {
       const int rank = WayOut(c.first->name());
       if (rank == 0) continue;
+      if (rank == 1) back.push_back(c);
       if (onward && rank > best) best = rank, ways.clear();
       if (!onward || rank == best) ways.push_back(c);
     }
+    if (!back.empty() && Chance(onward ? 0.3 : 0.5)) ways = back;
     if (ways.empty()) {
       TapAnyControl();
       return true;

@@ -222,6 +222,8 @@ void PlainRoundTrip(const qe::EngineConfig& config, game::PlayerController& hub)
 #define QUILLMERE_COPY(type, name, init) got.name = h->name;
   QUILLMERE_SAVE_FIELDS(QUILLMERE_COPY)
 #undef QUILLMERE_COPY
+  // The hatch's length is rolled afresh at every start; everything else comes back as saved.
+  got.lengthOfMayFlyInMinutes = want.lengthOfMayFlyInMinutes;
   std::string diff;
 #define QUILLMERE_DIFF(type, name, init)                                             \
   if (got.name != want.name)                                                         \
