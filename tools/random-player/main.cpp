@@ -7,26 +7,42 @@
 // The hands press and hold keys, click the controls on screen, drag strokes and swipes, touch
 // with several fingers at once, open every screen, switch maps, hand out gold and experience
 // now and then (so the shop has something to sell), and go fishing: they walk to a shore, cast,
-// strike when a fish takes, fight it on the gauge and keep or release it. Now and then the game
-// is quit, by its own buttons or by pulling the plug, and started again from its save.
+// strike when a fish takes, fight it on the gauge and keep or release it. They leave a screen
+// as a player does, by pressing its close, back or resume button where it is drawn.
+//
+// The game runs in a child process, one life at a time. At seeded random steps the parent pulls
+// the plug (SIGKILL, mid-step, sometimes while the game is still starting); the game also quits
+// by its own buttons. The child tells the parent over a pipe each record that landed in the
+// save file; after every life the file on disk must be whole and be the last record told (or
+// one that landed in the very step the kill cut short, never an older one), and the next life
+// must start with what that file holds: gold, experience, purchases, the fly tied on, the
+// trophy records and the catch count.
 //
 // After every step: the screen and fishing states are ones the game knows; the fish on the hook
 // is none or a live fish; the tension is finite and, with no fish on, stays where the last fight
 // left it (or at the fresh 50); gold and experience are never negative; no zone is stocked past
 // its head-count or holds more than one trophy; no body or transform holds a NaN; no timed
-// routine outlives its owner; no screen holds the player with no way out; the save file is
-// always a whole record, nothing was kept aside as damaged, and a catch is on disk in the step
-// it is made; after a restart the catches are all there. A step slower than --max-step-ms fails
-// as a hang.
+// routine outlives its owner; no screen holds the player for long with no way out its buttons
+// open; the save file is always a whole record, nothing was kept aside as damaged, and a catch
+// is on disk in the step it is made. A step slower than --max-step-ms fails as a hang.
 //
-// The same seed replays the same run exactly. --progress N tells on stderr how far a long run
-// has come, every N steps. Exit status 0 when every check held.
+// --dir names a scratch folder the tool empties and deletes: it must be new, empty or one a
+// test tool marked as its own, never a real save folder. The same seed replays the same hands
+// and the same kill steps (where inside its step a kill lands is the machine's). --progress N
+// tells on stderr how far a long run has come, every N steps. Exit status 0 when every check
+// held.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -38,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/ToolFolder.h"
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
@@ -80,11 +97,10 @@ const std::set<int> kGuiStates = {gs::Nothing,          gs::TitleScreen, gs::Tut
                                   gs::CaughtFishScreen, gs::Playing,     gs::Fishing,
                                   gs::QuitGame};
 // The screens the game's buttons ask for (a catch alone opens its own screen, the rod alone
-// the fishing one).
+// the fishing one; quitting is a call of its own, never a screen a button asks for).
 constexpr int kButtonScreens[] = {gs::TitleScreen, gs::TutorialScreen,   gs::CreditsScreen,
                                   gs::HintsScreen, gs::SelectMapScreen,  gs::TackleBoxScreen,
-                                  gs::ShopScreen,  gs::TrophyRoomScreen, gs::Playing,
-                                  gs::QuitGame};
+                                  gs::ShopScreen,  gs::TrophyRoomScreen, gs::Playing};
 const std::set<int> kFishingStates = {fst::Nothing,
                                       fst::WaitingToCast1,
                                       fst::InitiateCastingFrames2,
@@ -103,37 +119,96 @@ bool Finite(qe::Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// The save's record as the hub holds it now.
+game::GlobalGameInformationToSave RecordOf(const PlayerController& h) {
+  game::GlobalGameInformationToSave r;
+#define QUILLMERE_COPY(type, name, init) r.name = h.name;
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_COPY)
+#undef QUILLMERE_COPY
+  return r;
+}
+
+// The progress a restart must give back, by name: money, experience, purchases, the fly tied on,
+// the trophy records and the catch count.
+std::vector<std::pair<std::string, long long>> Progress(
+    const game::GlobalGameInformationToSave& r) {
+  std::vector<std::pair<std::string, long long>> out;
+  auto keep = [&](const std::string& name, long long v) {
+    if (name == "gold" || name == "exp" || name == "totalGoldEverEarned" ||
+        name == "tackleSelected" || name == "achievements_TotalNumberOfFishCaught" ||
+        name.rfind("owned_", 0) == 0 || name.find("_BiggestRecorded") != std::string::npos)
+      out.emplace_back(name, v);
+  };
+#define QUILLMERE_KEEP(type, name, init) keep(#name, static_cast<long long>(r.name));
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_KEEP)
+#undef QUILLMERE_KEEP
+  return out;
+}
+
+// What one life of the game tells the parent, a line each ("saved" and "loaded" are followed by
+// that many bytes of the record's text).
+class Reporter {
+ public:
+  explicit Reporter(int fd) : fd_(fd) {}
+  void Line(const std::string& line) { Write(line + "\n"); }
+  void Record(const std::string& what, const std::string& text) {
+    Write(what + " " + std::to_string(text.size()) + "\n" + text);
+  }
+
+ private:
+  void Write(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ::_exit(4);  // the parent is gone
+      done += static_cast<size_t>(n);
+    }
+  }
+  int fd_;
+};
+
+// One life of the game, in the child: starts from the save, plays from step firstStep until the
+// steps run out, the game quits itself or the parent kills it.
 class RandomPlayer {
  public:
-  explicit RandomPlayer(Options o) : o_(std::move(o)), rng_(o_.seed) {}
+  RandomPlayer(Options o, int life, long firstStep, int reportFd)
+      : o_(std::move(o)),
+        rng_(o_.seed * 0x9e3779b97f4a7c15ULL + static_cast<uint64_t>(life)),
+        life_(life),
+        firstStep_(firstStep),
+        report_(reportFd) {}
 
-  int Run() {
-    std::error_code ec;
-    fs::remove_all(o_.dir, ec);
-    fs::create_directories(o_.dir);
+  // The child's exit status: 0 when the life ended well (its last line tells how), 1 when a
+  // check failed, 2 when the game did not start.
+  int RunLife() {
     if (!Start()) return 2;
-    const auto began = std::chrono::steady_clock::now();
-    for (step_ = 1; step_ <= o_.steps && !failed_; ++step_) {
-      if (engine_->platform().quitRequested()) Restart("the game quit itself");
-      if (!failed_) Act();
-      if (failed_) break;  // a restart that failed leaves no game to step
+    report_.Record("loaded", game::SaveToJson(RecordOf(*hub_)));
+    Ack();
+    for (step_ = firstStep_; step_ <= o_.steps && !failed_; ++step_) {
+      if (engine_->platform().quitRequested()) return Quit();
+      report_.Line("step " + std::to_string(step_));
+      Act();
+      if (failed_) break;
       const auto t0 = std::chrono::steady_clock::now();
       engine_->StepOnce();
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      if (ms > slowest_) slowest_ = ms, slowestStep_ = step_;
+      if (ms > slowest_) {
+        slowest_ = ms;
+        report_.Line("slow " + std::to_string(ms) + " " + std::to_string(step_));
+      }
       if (ms > o_.maxStepMs)
         Fail("a step took " + std::to_string(static_cast<int>(ms)) + " ms (the bound is " +
              std::to_string(static_cast<int>(o_.maxStepMs)) + " ms)");
       Check();
-      if (o_.progress > 0 && step_ % o_.progress == 0) Progress(began);
+      Ack();
     }
-    const double secs =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (failed_) return 1;
     ReleaseEverything();
     engine_.reset();
-    fs::remove_all(o_.dir, ec);
-    Summary(secs);
+    Ack();
+    report_.Line("done");
     return failed_ ? 1 : 0;
   }
 
@@ -144,7 +219,7 @@ class RandomPlayer {
     hub_ = nullptr;
     qe::EngineConfig c;
     c.headless = true;
-    c.seed = o_.seed + restarts_ * 1000003ULL;
+    c.seed = o_.seed + static_cast<uint64_t>(life_) * 1000003ULL;
     c.platform = o_.platform;
     c.width = o_.width;
     c.height = o_.height;
@@ -153,39 +228,56 @@ class RandomPlayer {
     engine_ = std::make_unique<qe::Engine>(c);
     std::string error;
     if (!engine_->Open(&error) || !game::BuildGame(*engine_, &error)) {
-      std::fprintf(stderr, "random-player: %s\n", error.c_str());
+      std::printf("random-player: %s\n", error.c_str());
       return false;
     }
     hub_ = game::FindHubComponent(*engine_);
     if (!hub_) {
-      std::fprintf(stderr, "random-player: the scene has no hub\n");
+      std::printf("random-player: the scene has no hub\n");
       return false;
     }
-    queue_.clear();
-    mouseDown_ = false;
-    fingersDown_.clear();
-    agentSteps_ = 0;
-    shopping_ = 0;
-    zoneCounts_.clear();
-    watchedVersion_ = ~0ULL;
-    prevFishOn_ = false;
     prevTension_ = hub_->tension;
     prevCatches_ = hub_->achievements_TotalNumberOfFishCaught;
+    step_ = firstStep_;
     return true;
   }
 
-  // Quits and starts again from the save, as a player does who closes the game and comes back.
-  void Restart(const std::string& why) {
-    Log("restart: " + why);
+  // The game quit itself, as a player does who closes it: it goes down whole, and what it saved
+  // last holds every catch it made.
+  int Quit() {
+    Log("the game quit itself");
     const int catches = hub_->achievements_TotalNumberOfFishCaught;
     ReleaseEverything();
     engine_.reset();
-    ++restarts_;
-    if (!Start()) return Fail("the game did not start again after: " + why);
-    if (hub_->achievements_TotalNumberOfFishCaught != catches)
-      Fail("after a restart the save holds " +
-           std::to_string(hub_->achievements_TotalNumberOfFishCaught) + " catches, not " +
-           std::to_string(catches));
+    hub_ = nullptr;
+    Ack();
+    game::GlobalGameInformationToSave r;
+    std::string why;
+    if (catches > 0 && !game::ParseSave(lastAck_, r, &why))
+      Fail("the game quit with " + std::to_string(catches) + " catches and no whole save");
+    else if (catches > 0 && r.achievements_TotalNumberOfFishCaught != catches)
+      Fail("the game quit with " + std::to_string(catches) + " catches; its save holds " +
+           std::to_string(r.achievements_TotalNumberOfFishCaught));
+    report_.Line("quit " + std::to_string(step_));
+    return failed_ ? 1 : 0;
+  }
+
+  // Tells the parent the record on disk whenever it changed: that save has landed.
+  void Ack() {
+    const std::optional<std::string> text = qe::Platform::ReadFile((o_.dir / kSaveName).string());
+    if (!text) {
+      if (!lastAck_.empty() && !qe::Platform::FileExists((o_.dir / kSaveName).string())) {
+        lastAck_.clear();
+        report_.Line("deleted");
+      }
+      return;
+    }
+    if (*text == lastAck_) return;
+    game::GlobalGameInformationToSave r;
+    std::string why;
+    if (!game::ParseSave(*text, r, &why)) return;  // CheckSave says so
+    lastAck_ = *text;
+    report_.Record("saved", *text);
   }
 
   // --- the hands -----------------------------------------------------------------------------
@@ -341,13 +433,68 @@ class RandomPlayer {
     --shopping_;
     const int gui = hub_->guiState;
     if (gui == gs::ShopScreen || gui == gs::TackleBoxScreen) return TapAnyControl();
+    if (!Playing()) {  // another screen is up: out of it first, by its buttons
+      ++shopping_;
+      if (!Leave(true)) TapAnyControl();
+      return;
+    }
     const int to = Chance(0.6) ? gs::ShopScreen : gs::TackleBoxScreen;
     Then(0, "open " + std::string(to == gs::ShopScreen ? "the shop" : "the tackle box"),
          [=, this] { hub_->ChangeGUIState(to); });
     Then(Roll(2, 20), "", [] {});
   }
 
+  // A screen a player has seen enough of: one of its ways out pressed where it is drawn (the
+  // hands keep trying while the screen stays; the stuck-screen check tells when none works).
+  // With now, at once; with onward, the way toward the water (the title's start, a map on the
+  // map screen) before any other.
+  bool Leave(bool now = false, bool onward = false) {
+    if (Playing()) return false;
+    if (!now && (step_ - screenSince_ < leaveAfter_ || !Chance(0.8))) return false;
+    // Onward mostly goes the furthest way it sees; otherwise, and when onward leads nowhere (a
+    // map still locked), half the time back or closed, as a player gives up on a screen.
+    std::vector<std::pair<qe::GameObject*, qe::Rect>> ways, back;
+    int best = 1;
+    for (auto& c : VisibleControls()) {
+      const int rank = WayOut(c.first->name());
+      if (rank == 0) continue;
+      if (rank == 1) back.push_back(c);
+      if (onward && rank > best) best = rank, ways.clear();
+      if (!onward || rank == best) ways.push_back(c);
+    }
+    if (!back.empty() && Chance(onward ? 0.3 : 0.5)) ways = back;
+    if (ways.empty()) {
+      TapAnyControl();
+      return true;
+    }
+    auto& [g, rect] = ways[Roll(0, static_cast<int>(ways.size()) - 1)];
+    Log("leave by \"" + g->name() + "\"");
+    Tap({rect.x + RollF(0.2f, 0.8f) * rect.w, rect.y + RollF(0.2f, 0.8f) * rect.h}, Roll(1, 3));
+    Then(Roll(2, 20), "", [] {});
+    return true;
+  }
+
+  // How far a control leads out of its screen: 0 not at all, 1 back or closed, 2 on toward
+  // play, 3 into a map.
+  static int WayOut(const std::string& name) {
+    auto ends = [&](const std::string& end) {
+      return name.size() >= end.size() &&
+             name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (name.rfind("Map Button ", 0) == 0) return 3;
+    if (name.rfind("Map Place ", 0) == 0 || ends("Start Button") || ends("Accept Button") ||
+        ends("Resume Button") || ends("Keep Fish Button") || ends("Release Fish Button"))
+      return 2;
+    for (const char* e : {"Close Button", "Back Button", "Return Button", "Quit Tutorial Button",
+                          "Tutorial Skip Quit Button", "Cancel Aiming Button"})
+      if (ends(e)) return 1;
+    return 0;
+  }
+
+  bool Playing() const { return hub_->guiState == gs::Playing || hub_->guiState == gs::Fishing; }
+
   void Choose() {
+    if (Leave()) return;
     if (agentSteps_ > 0) return Fish();
     if (shopping_ > 0) return Shop();
     const int r = Roll(0, 999);
@@ -400,6 +547,8 @@ class RandomPlayer {
           if (it != fingersDown_.end()) Up(f, it->second, cancel);
         });
       }
+    } else if (r < 800 && !Playing()) {  // on a screen only its buttons lead anywhere
+      TapAnyControl();
     } else if (r < 760) {  // open a screen, as a scene button would ask
       const int to = kButtonScreens[Roll(0, static_cast<int>(std::size(kButtonScreens)) - 1)];
       Then(0, "screen " + std::to_string(to), [=, this] { hub_->ChangeGUIState(to); });
@@ -425,8 +574,6 @@ class RandomPlayer {
       Log("go fishing");
       agentSteps_ = Roll(600, 4000);
       Fish();
-    } else if (r < 952) {  // pull the plug
-      Then(0, "", [this] { Restart("pulled the plug"); });
     } else {  // let the world run
       Then(Roll(1, 120), "wait", [] {});
     }
@@ -493,20 +640,26 @@ class RandomPlayer {
       return;
     }
     if (gui != gs::Playing && gui != gs::Fishing) {
-      // A screen is up: pick a water from the map list, as a player does, or give up.
-      if (!hub_->agreedToPrivacyPolicyAndTermsOfService || Chance(0.3)) {
+      // A screen is up: out of it by its buttons, or give up.
+      if (Chance(0.3)) {
         agentSteps_ = 0;
         return;
       }
-      const std::string to = kLevels[Roll(0, 6)];
-      Then(0, "fish at " + to, [=, this] { hub_->SwitchToLevel(to); });
-      Then(30, "", [] {});
+      --agentSteps_;
+      if (!Leave(true, true)) Then(10, "", [] {});
       return;
     }
     --agentSteps_;
     if (fs == fst::Nothing) {
       if (!GoToAShore()) {
-        agentSteps_ = 0;
+        // No water here: off to one of the waters, or give up.
+        if (Chance(0.3)) {
+          agentSteps_ = 0;
+          return;
+        }
+        const std::string to = kLevels[Roll(0, 6)];
+        Then(0, "fish at " + to, [=, this] { hub_->SwitchToLevel(to); });
+        Then(30, "", [] {});
         return;
       }
       press("Fishing Rod Button");
@@ -568,7 +721,7 @@ class RandomPlayer {
     if (!fishOn && !prevFishOn_ && h.tension != prevTension_ && h.tension != 50)
       Fail("tension moved from " + std::to_string(prevTension_) + " to " +
            std::to_string(h.tension) + " with no fish on");
-    if (fishOn && !prevFishOn_) ++fights_;
+    if (fishOn && !prevFishOn_) report_.Line("fight");
     prevFishOn_ = fishOn;
     prevTension_ = h.tension;
     if (h.gold < 0 || h.exp < 0 || h.totalGoldEverEarned < 0)
@@ -608,8 +761,12 @@ class RandomPlayer {
     if (size_t n = engine_->timers().OrphanCount())
       Fail(std::to_string(n) + " timed routines outlive their owners");
 
-    // A screen the hands cannot leave in this long has no way out.
-    if (h.guiState != screenHeld_) screenHeld_ = h.guiState, screenSince_ = step_;
+    // A screen the hands cannot leave in this long, pressing its ways out, has no way out.
+    if (h.guiState != screenHeld_) {
+      screenHeld_ = h.guiState, screenSince_ = step_;
+      leaveAfter_ = Roll(20, 300);
+      if (!seenScreens_.count(h.guiState)) report_.Line("screen " + std::to_string(h.guiState));
+    }
     if (h.guiState != gs::Playing && h.guiState != gs::Fishing &&
         step_ - screenSince_ > kStuckSteps)
       Fail("held on screen " + std::to_string(h.guiState) + " for " + std::to_string(kStuckSteps) +
@@ -619,14 +776,16 @@ class RandomPlayer {
                       h.owned_FlyRodLight + h.owned_FlyRodMedium + h.owned_Flashlight +
                       h.owned_Sunglasses + h.owned_FishIDGuide + h.owned_FishingGuide +
                       h.owned_WinterCoat + h.owned_BoneBracelet;
-    if (owned > prevOwned_ && step_ > 1) buys_ += owned - prevOwned_;
-    if (h.tackleSelected != prevTackle_ && step_ > 1) ++equips_;
+    if (owned > prevOwned_ && step_ > firstStep_)
+      report_.Line("buy " + std::to_string(owned - prevOwned_));
+    if (h.tackleSelected != prevTackle_ && step_ > firstStep_) report_.Line("equip");
     prevOwned_ = owned;
     prevTackle_ = h.tackleSelected;
 
     CheckSave(h);
     seenScreens_.insert(h.guiState);
-    seenMaps_.insert(h.currentLevelNumber);
+    if (seenMaps_.insert(h.currentLevelNumber).second)
+      report_.Line("map " + std::to_string(h.currentLevelNumber));
   }
 
   void Gather() {
@@ -665,11 +824,12 @@ class RandomPlayer {
       }
       for (const auto& e : fs::directory_iterator(o_.dir, ec)) {
         const std::string name = e.path().filename().string();
-        if (name != kSaveName && name != ".lock" && name.rfind("screenshots", 0) != 0)
+        if (name != kSaveName && name != ".lock" && name != tools::kToolFolderMark &&
+            name.rfind("screenshots", 0) != 0)
           Fail("the save folder holds \"" + name + "\"");
       }
     }
-    if (caught) ++catches_;
+    if (caught) report_.Line("catch");
     prevCatches_ = h.achievements_TotalNumberOfFishCaught;
   }
 
@@ -692,32 +852,15 @@ class RandomPlayer {
                 static_cast<unsigned long long>(o_.seed), what.c_str());
     std::printf("random-player: the last things the hands did:\n");
     for (const std::string& l : log_) std::printf("  %s\n", l.c_str());
-  }
-
-  void Progress(std::chrono::steady_clock::time_point began) {
-    const double secs =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::fprintf(stderr,
-                 "random-player: seed %llu, step %ld of %ld, %.0f s, %d restarts, %d fights, "
-                 "%d catches\n",
-                 static_cast<unsigned long long>(o_.seed), step_, o_.steps, secs, restarts_,
-                 fights_, catches_);
-  }
-
-  void Summary(double secs) {
-    std::printf(
-        "random-player: seed %llu, %s %dx%d: %ld steps in %.0f s, slowest step %.1f ms (%ld), "
-        "%d restarts, %d fights, %d catches, %d buys, %d flies tied on, %zu screens, %zu maps "
-        "seen; %s\n",
-        static_cast<unsigned long long>(o_.seed),
-        o_.platform == qe::PlatformKind::Phone ? "phone" : "desktop", o_.width, o_.height,
-        std::min(step_ - 1, o_.steps), secs, slowest_, slowestStep_, restarts_, fights_, catches_,
-        buys_, equips_, seenScreens_.size(), seenMaps_.size(),
-        failed_ ? "FAILED" : "every check held");
+    std::fflush(stdout);
   }
 
   Options o_;
   std::mt19937_64 rng_;
+  int life_ = 0;
+  long firstStep_ = 1;
+  Reporter report_;
+  std::string lastAck_;  // the save's text last told to the parent
   std::unique_ptr<qe::Engine> engine_;
   PlayerController* hub_ = nullptr;
   std::deque<Pending> queue_;
@@ -729,7 +872,10 @@ class RandomPlayer {
   int shopping_ = 0;  // presses left in the shop and the tackle box
   int screenHeld_ = -1;
   long screenSince_ = 0;
-  static constexpr long kStuckSteps = 20000;  // casts tried from this shore without the fly landing
+  long leaveAfter_ = 0;  // steps on a screen before the hands look for its way out
+  // Steps on one screen, the hands pressing its ways out, that prove it has none (a way out
+  // works in a few dozen).
+  static constexpr long kStuckSteps = 600;
   long step_ = 0;
   bool failed_ = false;
   bool prevFishOn_ = false;
@@ -737,10 +883,8 @@ class RandomPlayer {
   int prevCatches_ = 0;
   fs::file_time_type lastStamp_{};
   uintmax_t lastSize_ = 0;
-  int restarts_ = 0, fights_ = 0, catches_ = 0, buys_ = 0, equips_ = 0;
   int prevOwned_ = 0, prevTackle_ = 0;
   double slowest_ = 0;
-  long slowestStep_ = 0;
   std::set<int> seenScreens_, seenMaps_;
   std::map<const qe::GameObject*, int> zoneCounts_;  // each zone's fish after the last step
   std::vector<qe::ObjectRef> objects_;
@@ -749,12 +893,287 @@ class RandomPlayer {
   uint64_t watchedVersion_ = ~0ULL;
 };
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: random-player [--steps N] [--seed S] [--platform desktop|phone] "
-               "[--screen WxH] [--assets DIR] [--dir DIR] [--max-step-ms MS] [--progress N] "
-               "[--trace]\n");
-  return 2;
+// The parent: starts each life of the game in a child, pulls the plug at seeded random steps,
+// and checks the save across every restart.
+class Supervisor {
+ public:
+  explicit Supervisor(Options o) : o_(std::move(o)), rng_(o_.seed ^ 0x5deece66dULL) {}
+
+  int Run() {
+    const auto began = std::chrono::steady_clock::now();
+    long step = 1;
+    for (int life = 0; step <= o_.steps && !failed_; ++life) {
+      const Life l = RunLife(life, step);
+      step = l.nextStep;
+      if (failed_) break;
+      AfterLife(l);
+      if (l.finished) break;
+      if (o_.progress > 0 && step / o_.progress != lastProgress_) {
+        lastProgress_ = step / o_.progress;
+        const double secs =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::fprintf(stderr,
+                     "random-player: seed %llu, step %ld of %ld, %.0f s, %d kills, %d quits, "
+                     "%d fights, %d catches\n",
+                     static_cast<unsigned long long>(o_.seed), step - 1, o_.steps, secs, kills_,
+                     quits_, fights_, catches_);
+      }
+    }
+    stepsRun_ = std::min(step - 1, o_.steps);
+    if (!failed_ && stepsRun_ <= 0) Fail("no step ran");
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf(
+        "random-player: seed %llu, %s %dx%d: %ld steps in %.0f s, slowest step %.1f ms (%ld), "
+        "%d lives: %d plugs pulled (%d while starting), %d quits; %d saves told, after each kill "
+        "the disk held the last one told %d times, one that landed in the kill's step %d times; "
+        "%d fights, %d catches, %d buys, %d flies tied on, %zu screens, %zu maps seen; %s\n",
+        static_cast<unsigned long long>(o_.seed),
+        o_.platform == qe::PlatformKind::Phone ? "phone" : "desktop", o_.width, o_.height,
+        stepsRun_, secs, slowest_, slowestStep_, lives_, kills_, startKills_, quits_, acks_,
+        killedAtAck_, killedPastAck_, fights_, catches_, buys_, equips_, screens_.size(),
+        maps_.size(), failed_ ? "FAILED" : "every check held");
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  struct Life {
+    long nextStep = 1;
+    bool killed = false, quit = false, finished = false;
+  };
+
+  int Roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  Life RunLife(int life, long firstStep) {
+    Life l;
+    l.nextStep = firstStep;
+    ++lives_;
+    // One plug in ten is pulled while the game is still starting; the rest after a seeded
+    // number of steps, some lives long enough for the stuck-screen check.
+    const bool whileStarting = life > 0 && Roll(0, 9) == 0;
+    const long killAt = firstStep + Roll(200, 3000);
+    const int startDelayMs = Roll(0, 400);
+    const int inStepUs = Roll(0, 3000);
+    int fds[2];
+    if (::pipe(fds) != 0) return Fail("pipe: " + std::string(std::strerror(errno))), l;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return Fail("fork: " + std::string(std::strerror(errno))), l;
+    if (child == 0) {
+      ::close(fds[0]);
+      // Line by line: a killed child's buffered trace would be lost with it.
+      std::setvbuf(stdout, nullptr, _IOLBF, 0);
+      int status = RandomPlayer(o_, life, firstStep, fds[1]).RunLife();
+      std::fflush(nullptr);
+      ::_exit(status);
+    }
+    ::close(fds[1]);
+    const auto forked = std::chrono::steady_clock::now();
+    bool killed = false, loaded = false, ended = false;
+    std::string buf;
+    std::string line;
+    auto pull = [&] {
+      if (killed) return;
+      ::kill(child, SIGKILL);
+      killed = true;
+    };
+    // Silence this long means the game hangs where no step bound sees it (in its start-up).
+    const int silenceMs = static_cast<int>(o_.maxStepMs) * 4 + 60000;
+    for (;;) {
+      int timeout = silenceMs;
+      if (whileStarting && !killed) {
+        const auto gone = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - forked)
+                              .count();
+        timeout = std::max<int>(0, startDelayMs - static_cast<int>(gone));
+      }
+      pollfd p{fds[0], POLLIN, 0};
+      const int ready = ::poll(&p, 1, timeout);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        if (whileStarting && !killed) {
+          pull();
+          continue;
+        }
+        pull();
+        Fail("the game said nothing for " + std::to_string(silenceMs / 1000) + " s");
+        break;
+      }
+      char chunk[8192];
+      const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      buf.append(chunk, static_cast<size_t>(n));
+      // Whole messages only: a kill can cut the last one short.
+      for (;;) {
+        const size_t nl = buf.find('\n');
+        if (nl == std::string::npos) break;
+        line = buf.substr(0, nl);
+        size_t used = nl + 1;
+        std::string record;
+        const bool withRecord = line.rfind("saved ", 0) == 0 || line.rfind("loaded ", 0) == 0;
+        if (withRecord) {
+          const size_t len = std::strtoul(line.c_str() + line.find(' ') + 1, nullptr, 10);
+          if (buf.size() < used + len) break;
+          record = buf.substr(used, len);
+          used += len;
+        }
+        buf.erase(0, used);
+        const std::string word = line.substr(0, line.find(' '));
+        const std::string arg =
+            line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
+        if (word == "step") {
+          l.nextStep = std::atol(arg.c_str()) + 1;
+          if (!whileStarting && l.nextStep - 1 >= killAt && !killed) {
+            ::usleep(static_cast<useconds_t>(inStepUs));
+            pull();
+          }
+        } else if (word == "loaded") {
+          loaded = true;
+          CheckLoaded(record);
+        } else if (word == "saved") {
+          ++acks_;
+          ack_ = record;
+        } else if (word == "deleted") {
+          ack_.clear();
+        } else if (word == "quit") {
+          ended = l.quit = true;
+          l.nextStep = std::atol(arg.c_str());
+        } else if (word == "done") {
+          ended = l.finished = true;
+        } else if (word == "fight") {
+          ++fights_;
+        } else if (word == "catch") {
+          ++catches_;
+        } else if (word == "buy") {
+          buys_ += std::atoi(arg.c_str());
+        } else if (word == "equip") {
+          ++equips_;
+        } else if (word == "screen") {
+          screens_.insert(std::atoi(arg.c_str()));
+        } else if (word == "map") {
+          maps_.insert(std::atoi(arg.c_str()));
+        } else if (word == "slow") {
+          const double ms = std::atof(arg.c_str());
+          if (ms > slowest_) slowest_ = ms, slowestStep_ = std::atol(arg.c_str() + arg.find(' '));
+        }
+      }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (failed_) return l;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && killed) {
+      l.killed = true;
+      ++kills_;
+      if (!loaded) ++startKills_;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
+      failed_ = true;  // the child told what
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && ended) {
+      if (l.quit) ++quits_;
+    } else if (WIFSIGNALED(status)) {
+      Fail("the game died of signal " + std::to_string(WTERMSIG(status)) + " (" +
+           strsignal(WTERMSIG(status)) + ") before step " + std::to_string(l.nextStep));
+    } else {
+      Fail("the game ended with status " + std::to_string(WEXITSTATUS(status)) + " before step " +
+           std::to_string(l.nextStep));
+    }
+    return l;
+  }
+
+  // After a life: the file on disk is whole, is the last record the game told, or (after a
+  // kill) one that landed in the step the kill cut short and is not behind the last told.
+  void AfterLife(const Life& l) {
+    const fs::path save = o_.dir / kSaveName;
+    const std::string how = l.killed ? "after a kill" : l.quit ? "after a quit" : "at the end";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(o_.dir, ec)) {
+      const std::string name = e.path().filename().string();
+      const bool temporary = name.rfind(kSaveName + ".tmp-", 0) == 0;
+      if (name != kSaveName && name != ".lock" && name != tools::kToolFolderMark &&
+          name.rfind("screenshots", 0) != 0 && !(temporary && l.killed))
+        return Fail(how + ", the save folder holds \"" + name + "\"");
+    }
+    expected_.reset();
+    const std::optional<std::string> text = qe::Platform::ReadFile(save.string());
+    if (!text || text->empty()) {
+      if (!ack_.empty()) Fail(how + ", the save is gone; the game had told it saved " + ack_);
+      return;
+    }
+    game::GlobalGameInformationToSave d;
+    std::string why;
+    if (!game::ParseSave(*text, d, &why)) return Fail(how + ", the save is not whole: " + why);
+    if (*text == ack_) {
+      if (l.killed) ++killedAtAck_;
+    } else if (!l.killed) {
+      return Fail(how + ", the save on disk is not the last one the game told:\n  disk " + *text +
+                  "\n  told " + ack_);
+    } else if (!ack_.empty()) {
+      game::GlobalGameInformationToSave a;
+      game::ParseSave(ack_, a, &why);
+      if (d.achievements_TotalNumberOfFishCaught < a.achievements_TotalNumberOfFishCaught ||
+          d.totalGoldEverEarned < a.totalGoldEverEarned)
+        return Fail(how + ", the save went back behind the last one told:\n  disk " + *text +
+                    "\n  told " + ack_);
+      ++killedPastAck_;
+    } else {
+      ++killedPastAck_;
+    }
+    expected_ = d;
+    ack_ = *text;  // the next life starts from this
+  }
+
+  // The next life starts with the progress the file held.
+  void CheckLoaded(const std::string& record) {
+    game::GlobalGameInformationToSave got;
+    std::string why;
+    if (!game::ParseSave(record, got, &why)) return Fail("the loaded record is not whole: " + why);
+    const game::GlobalGameInformationToSave want =
+        expected_.value_or(game::GlobalGameInformationToSave{});
+    const auto w = Progress(want), g = Progress(got);
+    std::string diff;
+    for (size_t i = 0; i < w.size(); ++i)
+      if (w[i] != g[i])
+        diff += " " + w[i].first + " " + std::to_string(g[i].second) + " (saved " +
+                std::to_string(w[i].second) + ")";
+    if (!diff.empty())
+      Fail("life " + std::to_string(lives_) +
+           " started with other progress than its save held:" + diff);
+  }
+
+  void Fail(const std::string& what) {
+    if (failed_) return;
+    failed_ = true;
+    std::printf("random-player: FAIL (seed %llu, life %d): %s\n",
+                static_cast<unsigned long long>(o_.seed), lives_, what.c_str());
+    std::fflush(stdout);
+  }
+
+  Options o_;
+  std::mt19937_64 rng_;
+  bool failed_ = false;
+  std::string ack_;  // the last record the game told landed
+  std::optional<game::GlobalGameInformationToSave> expected_;  // what the next life must load
+  long stepsRun_ = 0, slowestStep_ = 0, lastProgress_ = 0;
+  double slowest_ = 0;
+  int lives_ = 0, kills_ = 0, startKills_ = 0, quits_ = 0, acks_ = 0, killedAtAck_ = 0,
+      killedPastAck_ = 0, fights_ = 0, catches_ = 0, buys_ = 0, equips_ = 0;
+  std::set<int> screens_, maps_;
+};
+
+// A whole number from lo to hi, written in digits only ("abc", "5x", "-1" and "1e3" are refused).
+CLI::Validator WholeNumber(long long lo, long long hi) {
+  return CLI::Validator(
+      [=](std::string& v) -> std::string {
+        const std::string range = "a whole number from " + std::to_string(lo) + " to " +
+                                  std::to_string(hi) + " (got '" + v + "')";
+        if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
+          return range;
+        const long long n = std::stoll(v);
+        return n < lo || n > hi ? range : std::string();
+      },
+      "N");
 }
 
 }  // namespace
@@ -762,34 +1181,45 @@ int Usage() {
 int main(int argc, char** argv) {
   Options o;
   o.dir = fs::temp_directory_path() / ("quillmere-random-player-" + std::to_string(::getpid()));
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--trace") {
-      o.trace = true;
-      continue;
-    }
-    if (i + 1 >= argc) return Usage();
-    const std::string v = argv[++i];
-    if (a == "--steps") {
-      o.steps = std::atol(v.c_str());
-    } else if (a == "--seed") {
-      o.seed = std::strtoull(v.c_str(), nullptr, 10);
-    } else if (a == "--platform" && (v == "desktop" || v == "phone")) {
-      o.platform = v == "phone" ? qe::PlatformKind::Phone : qe::PlatformKind::Desktop;
-    } else if (a == "--screen" && std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) == 2 &&
-               o.width > 0 && o.height > 0) {
-    } else if (a == "--assets") {
-      o.assets = v;
-    } else if (a == "--dir") {
-      o.dir = v;
-    } else if (a == "--progress") {
-      o.progress = std::atol(v.c_str());
-    } else if (a == "--max-step-ms") {
-      o.maxStepMs = std::atof(v.c_str());
-    } else {
-      return Usage();
-    }
+  std::string platform = "desktop", screen;
+  CLI::App app{"Seeded random hands on the whole game, its invariants checked every step.",
+               "random-player"};
+  app.add_option("--steps", o.steps, "steps to play, 1 or more")->check(WholeNumber(1, 1000000000));
+  app.add_option("--seed", o.seed, "the seed of the hands and the kills")
+      ->check(WholeNumber(0, 999999999999999999));
+  app.add_option("--platform", platform, "desktop or phone")
+      ->check(CLI::IsMember({"desktop", "phone"}));
+  app.add_option("--screen", screen, "the screen's size, WxH")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char end = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < 64 || h < 64 ||
+                w > 8192 || h > 8192)
+              return "the screen is WxH, each from 64 to 8192 (got '" + v + "')";
+            return {};
+          },
+          "WxH"));
+  app.add_option("--assets", o.assets, "the game's assets folder")->check(CLI::ExistingDirectory);
+  app.add_option("--dir", o.dir, "a new or empty scratch folder (emptied and deleted)");
+  app.add_option("--max-step-ms", o.maxStepMs, "the slowest step that is not a hang")
+      ->check(CLI::Range(1.0, 3600000.0));
+  app.add_option("--progress", o.progress, "steps between progress lines")
+      ->check(WholeNumber(1, 1000000000));
+  app.add_flag("--trace", o.trace, "print every thing the hands do");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
   }
-  if (o.steps < 0 || o.maxStepMs <= 0 || o.progress < 0) return Usage();
-  return RandomPlayer(std::move(o)).Run();
+  o.platform = platform == "phone" ? qe::PlatformKind::Phone : qe::PlatformKind::Desktop;
+  if (!screen.empty()) std::sscanf(screen.c_str(), "%dx%d", &o.width, &o.height);
+  tools::ToolFolder folder;
+  if (std::string why; !folder.Claim(o.dir, "random-player", &why)) {
+    std::fprintf(stderr, "random-player: %s\n", why.c_str());
+    return 2;
+  }
+  const int status = Supervisor(o).Run();
+  folder.Release();
+  return status;
 }

@@ -3,17 +3,23 @@
 //
 //   save-kill [--assets DIR] [--dir DIR] [--kills N] [--seed S] [--no-mounts]
 //
+// --dir names a scratch folder the tool empties and deletes: it must be new, empty or one a
+// test tool marked as its own, never a real save folder.
+//
 // The game is built headless once; every round forks it, the child starts over from the save
 // as the game does (the game's own loader), then changes progress and saves, again and again,
 // until the parent kills it with SIGKILL after a seeded random wait. After each kill every file
 // in the folder is checked: the save exists once one has landed, reads as a whole record with
 // the game's own reader, its counter never goes back, nothing was kept aside as damaged, and no
-// temporary outlives the start after the one that left it.
+// temporary outlives the start after the one that left it. Over the rounds the counter must
+// have moved on: kills that only ever found the first save prove nothing.
 //
 // Then, as root on a small tmpfs of its own (skipped with a word otherwise): the disk filled
 // until writes fail, and the folder remounted read-only (chmod when not root): the old save must
 // stay byte for byte, the game must keep running, and saving must resume once space or rights
-// are back. Exit status 0 when every check held.
+// are back. Without those (--no-mounts, or no rights to mount) it says what it left untested,
+// and a plain save read back by a second game still shows that saving works. Exit status 0
+// when every check held.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -36,6 +42,9 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
+#include "../common/ToolFolder.h"
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameSetup.h"
@@ -101,6 +110,7 @@ FolderState Look(const fs::path& dir) {
     const std::string name = e.path().filename().string();
     if (e.is_directory()) continue;  // the full disk's filler, a second game's folder
     if (name == ".lock") continue;   // the game's lock on its folder
+    if (name == tools::kToolFolderMark) continue;
     if (name == kSaveName) {
       s.saveExists = true;
       s.text = qe::Platform::ReadFile(e.path().string()).value_or("");
@@ -118,12 +128,16 @@ FolderState Look(const fs::path& dir) {
   return s;
 }
 
-// The kills: rounds of start, save, SIGKILL, check.
+// The kills: rounds of start, save, SIGKILL, check. With mustAdvance the save's counter must
+// have moved past where it was before the first round.
 void Kills(qe::Engine& engine, game::PlayerController& hub, const fs::path& dir, int kills,
-           uint64_t seed, const std::string& label) {
+           uint64_t seed, const std::string& label, bool mustAdvance) {
   std::mt19937_64 rng(seed);
+  const FolderState first = Look(dir);
   bool seen = false;
-  int last = -1, filesChecked = 0, earlyKills = 0, advanced = 0, leftovers = 0;
+  int last = first.whole ? first.counter : -1;
+  const int startCounter = last;
+  int filesChecked = 0, earlyKills = 0, advanced = 0, leftovers = 0, rounds = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int k = 0; k < kills; ++k) {
     int fds[2];
@@ -152,6 +166,7 @@ void Kills(qe::Engine& engine, game::PlayerController& hub, const fs::path& dir,
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(fds[0]);
+    ++rounds;
     if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
       Fail("round " + std::to_string(k) + ": the game ended by itself (status " +
            std::to_string(status) + ")");
@@ -184,9 +199,42 @@ void Kills(qe::Engine& engine, game::PlayerController& hub, const fs::path& dir,
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
       "save-kill: %s: %d kills (%d while starting) in %.1f s; %d files checked; the save "
-      "advanced after %d kills, to counter %d; %d temporaries left by the kill just made, each "
-      "cleared at the next start\n",
-      label.c_str(), kills, earlyKills, secs, filesChecked, advanced, last, leftovers);
+      "advanced after %d kills, from counter %d to %d; %d temporaries left by the kill just "
+      "made, each cleared at the next start\n",
+      label.c_str(), rounds, earlyKills, secs, filesChecked, advanced, startCounter, last,
+      leftovers);
+  if (rounds == 0) Fail(label + ": no kill round ran");
+  if (mustAdvance && last <= startCounter)
+    Fail(label + ": the save never advanced over " + std::to_string(rounds) +
+         " kills (its counter stayed at " + std::to_string(last) + ")");
+}
+
+// One plain save read back by a second game on the same folder: saving works at all.
+void PlainRoundTrip(const qe::EngineConfig& config, game::PlayerController& hub) {
+  ChangeAndSave(hub);
+  const game::GlobalGameInformationToSave want = hub.GlobalGameInformationToSave1;
+  qe::Engine second(config);
+  std::string error;
+  if (!second.Open(&error) || !game::BuildGame(second, &error))
+    return Fail("plain save: the second game did not start: " + error);
+  game::PlayerController* h = game::FindHubComponent(second);
+  if (!h) return Fail("plain save: the second game has no hub");
+  game::GlobalGameInformationToSave got;
+#define QUILLMERE_COPY(type, name, init) got.name = h->name;
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_COPY)
+#undef QUILLMERE_COPY
+  // The hatch's length is rolled afresh at every start; everything else comes back as saved.
+  got.lengthOfMayFlyInMinutes = want.lengthOfMayFlyInMinutes;
+  std::string diff;
+#define QUILLMERE_DIFF(type, name, init)                                             \
+  if (got.name != want.name)                                                         \
+    diff += std::string(" ") + #name + " " + std::to_string(got.name) + " (saved " + \
+            std::to_string(want.name) + ")";
+  QUILLMERE_SAVE_FIELDS(QUILLMERE_DIFF)
+#undef QUILLMERE_DIFF
+  if (!diff.empty()) return Fail("plain save: a second game read back other values:" + diff);
+  std::printf("save-kill: plain save: a second game read back the record saved (counter %d)\n",
+              want.achievements_TotalNumberOfFishCaught);
 }
 
 // Saves n times with the engine running between them; how many landed.
@@ -257,11 +305,13 @@ void Mounted(qe::Engine& engine, game::PlayerController& hub, const fs::path& di
   const bool root = ::geteuid() == 0;
   bool mounted = false;
   if (!root) {
-    std::printf("save-kill: not root: the full disk is skipped (it needs a tmpfs of its own)\n");
+    std::printf(
+        "save-kill: NOT TESTED: the full disk and kills on it (not root: they need a tmpfs of "
+        "their own)\n");
   } else if (!MountSmallDisk(dir)) {
     std::printf(
-        "save-kill: cannot mount a tmpfs (%s): the full disk and the read-only folder are "
-        "skipped (root writes through any mode)\n",
+        "save-kill: NOT TESTED: the full disk, kills on it and the read-only folder (cannot "
+        "mount a tmpfs: %s; root writes through any mode)\n",
         std::strerror(errno));
   } else {
     mounted = true;
@@ -284,7 +334,7 @@ void Mounted(qe::Engine& engine, game::PlayerController& hub, const fs::path& di
     const std::string before = Look(dir).text;
     {
       QuietStderr quiet;
-      Kills(engine, hub, dir, 20, 99, "disk full");
+      Kills(engine, hub, dir, 20, 99, "disk full", false);
     }
     if (Look(dir).text != before) Fail("disk full: a killed save changed the old one");
     fs::remove(filler);
@@ -308,11 +358,18 @@ void Mounted(qe::Engine& engine, game::PlayerController& hub, const fs::path& di
   }
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: save-kill [--assets DIR] [--dir DIR] [--kills N] [--seed S] "
-               "[--no-mounts]\n");
-  return 2;
+// A whole number from lo to hi, written in digits only ("abc", "5x", "-1" and "1e3" are refused).
+CLI::Validator WholeNumber(long long lo, long long hi) {
+  return CLI::Validator(
+      [=](std::string& v) -> std::string {
+        const std::string range = "a whole number from " + std::to_string(lo) + " to " +
+                                  std::to_string(hi) + " (got '" + v + "')";
+        if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
+          return range;
+        const long long n = std::stoll(v);
+        return n < lo || n > hi ? range : std::string();
+      },
+      "N");
 }
 
 }  // namespace
@@ -322,29 +379,24 @@ int main(int argc, char** argv) {
   fs::path dir = fs::temp_directory_path() / ("quillmere-save-kill-" + std::to_string(::getpid()));
   int kills = 1000;
   uint64_t seed = 1;
-  bool mounts = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    std::optional<std::string> v;
-    if (a == "--no-mounts") {
-      mounts = false;
-    } else if ((a == "--assets" || a == "--dir" || a == "--kills" || a == "--seed") &&
-               (v = next())) {
-      if (a == "--assets") assets = *v;
-      if (a == "--dir") dir = *v;
-      if (a == "--kills") kills = std::atoi(v->c_str());
-      if (a == "--seed") seed = std::strtoull(v->c_str(), nullptr, 10);
-    } else {
-      return Usage();
-    }
+  bool noMounts = false;
+  CLI::App app{"The save under kills, a full disk and a read-only folder.", "save-kill"};
+  app.add_option("--assets", assets, "the game's assets folder")->check(CLI::ExistingDirectory);
+  app.add_option("--dir", dir, "a new or empty scratch folder (emptied and deleted)");
+  app.add_option("--kills", kills, "kill rounds, 1 or more")->check(WholeNumber(1, 1000000));
+  app.add_option("--seed", seed, "the seed of the kill moments")
+      ->check(WholeNumber(0, 999999999999999999));
+  app.add_flag("--no-mounts", noMounts, "leave out the full disk and the read-only folder");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::create_directories(dir);
+  tools::ToolFolder folder;
+  if (std::string why; !folder.Claim(dir, "save-kill", &why)) {
+    std::fprintf(stderr, "save-kill: %s\n", why.c_str());
+    return 2;
+  }
 
   qe::EngineConfig c;
   c.headless = true;
@@ -361,8 +413,13 @@ int main(int argc, char** argv) {
   if (!hub) return 1;
   hub->agreedToPrivacyPolicyAndTermsOfService = true;
 
-  Kills(engine, *hub, dir, kills, seed, "saving");
-  if (mounts) {
+  Kills(engine, *hub, dir, kills, seed, "saving", true);
+  PlainRoundTrip(c, *hub);
+  if (noMounts) {
+    std::printf(
+        "save-kill: NOT TESTED (--no-mounts): the full disk, kills on it and the read-only "
+        "folder\n");
+  } else {
     const fs::path sub = dir / "small";
     fs::create_directories(sub);
     qe::EngineConfig c2 = c;  // a second game whose save lives on the small disk
@@ -376,7 +433,7 @@ int main(int argc, char** argv) {
     if (!smallHub) return 1;
     Mounted(small, *smallHub, sub);
   }
-  fs::remove_all(dir, ec);
+  folder.Release();
   for (const std::string& f : firstFailures) std::printf("save-kill: FAIL: %s\n", f.c_str());
   if (failures) std::printf("save-kill: %d checks FAILED\n", failures);
   return failures ? 1 : 0;
