@@ -18,6 +18,7 @@
 #include <string>
 
 #include "AsNobody.h"
+#include "FullDisk.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -41,17 +42,8 @@ TEST(Platform, WholeFileAccessAndAFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(qe::Platform::ReadFile(path).value_or(""), "{\"gold\": 5}");
   // A disk that fills up mid-write (a file-size limit stands in for it, and holds for root
   // too): the write fails, says so, and leaves the old save and no temporary behind.
-  {
-    struct rlimit old;
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 4;
-    ::setrlimit(RLIMIT_FSIZE, &tiny);
-    EXPECT_FALSE(qe::Platform::WriteFile(path, "{\"gold\": 999}", &err));
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
-  }
+  testsupport::OnAFullDisk(
+      [&] { EXPECT_FALSE(qe::Platform::WriteFile(path, "{\"gold\": 999}", &err)); }, 4);
   EXPECT_FALSE(err.empty());
   EXPECT_EQ(qe::Platform::ReadFile(path).value_or(""), "{\"gold\": 5}");
   EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator{}), 1);

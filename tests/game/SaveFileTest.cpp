@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../engine/AsNobody.h"
+#include "../engine/FullDisk.h"
 #include "GameTestSupport.h"
 #include "engine/console/Console.h"
 #include "engine/platform/Platform.h"
@@ -185,10 +186,10 @@ TEST(SaveFile, AValueThatCannotBeReadTakesItsStartingValueAndTheRestLoads) {
     bool agreed;
     int gold;
   } cases[] = {
-      {"wrong_types.json", true, 0},      // "gold":"5"
+      {"wrong_types.json", true, 0},       // "gold":"5"
       {"number_for_bool.json", false, 5},  // the agreement as 1
-      {"beyond_32_bits.json", true, 0},   // gold 2^32
-      {"fraction.json", false, 0},        // gold 2.5
+      {"beyond_32_bits.json", true, 0},    // gold 2^32
+      {"fraction.json", false, 0},         // gold 2.5
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -202,8 +203,7 @@ TEST(SaveFile, AValueThatCannotBeReadTakesItsStartingValueAndTheRestLoads) {
     EXPECT_EQ(Read(SaveIn(d).string() + ".bad-1"), Read(fixture)) << "kept as it was";
     EXPECT_EQ(g.hub->saveNoticeShowing, game::saveNotices::PartlyRead);
     // What was read is on disk again at once, so a kill now loses none of it.
-    EXPECT_NE(Read(SaveIn(d)).find("\"gold\":" + std::to_string(c.gold) + ","),
-              std::string::npos);
+    EXPECT_NE(Read(SaveIn(d)).find("\"gold\":" + std::to_string(c.gold) + ","), std::string::npos);
   }
   // Whole numbers written as floats are those numbers, and no notice.
   fs::path d = FreshDir("floats");
@@ -237,17 +237,8 @@ TEST(SaveFile, CountsComeBackWithinWhatTheGameCanCount) {
   EXPECT_EQ(game::SaturatingAdd(INT_MAX, 1), game::kMaxCount);
 }
 
-// A save as the disk fills: the file may not grow past a few bytes.
 void SaveOnAFullDisk(game::PlayerController& hub) {
-  struct rlimit old;
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit tiny = old;
-  tiny.rlim_cur = 16;
-  ::setrlimit(RLIMIT_FSIZE, &tiny);
-  hub.DoSaveGlobalGameInformation("0");
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldSignal);
+  testsupport::OnAFullDisk([&] { hub.DoSaveGlobalGameInformation("0"); });
 }
 
 TEST(SaveFile, AFailedWriteKeepsTheOldFileAndTheGameRunningAndThePlayerIsTold) {

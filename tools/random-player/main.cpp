@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "../common/ToolFolder.h"
+#include "../common/WholeNumber.h"
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
@@ -1162,20 +1163,6 @@ class Supervisor {
   std::set<int> screens_, maps_;
 };
 
-// A whole number from lo to hi, written in digits only ("abc", "5x", "-1" and "1e3" are refused).
-CLI::Validator WholeNumber(long long lo, long long hi) {
-  return CLI::Validator(
-      [=](std::string& v) -> std::string {
-        const std::string range = "a whole number from " + std::to_string(lo) + " to " +
-                                  std::to_string(hi) + " (got '" + v + "')";
-        if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
-          return range;
-        const long long n = std::stoll(v);
-        return n < lo || n > hi ? range : std::string();
-      },
-      "N");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1184,9 +1171,10 @@ int main(int argc, char** argv) {
   std::string platform = "desktop", screen;
   CLI::App app{"Seeded random hands on the whole game, its invariants checked every step.",
                "random-player"};
-  app.add_option("--steps", o.steps, "steps to play, 1 or more")->check(WholeNumber(1, 1000000000));
+  app.add_option("--steps", o.steps, "steps to play, 1 or more")
+      ->check(tools::WholeNumber(1, 1000000000));
   app.add_option("--seed", o.seed, "the seed of the hands and the kills")
-      ->check(WholeNumber(0, 999999999999999999));
+      ->check(tools::WholeNumber(0, 999999999999999999));
   app.add_option("--platform", platform, "desktop or phone")
       ->check(CLI::IsMember({"desktop", "phone"}));
   app.add_option("--screen", screen, "the screen's size, WxH")
@@ -1205,7 +1193,7 @@ int main(int argc, char** argv) {
   app.add_option("--max-step-ms", o.maxStepMs, "the slowest step that is not a hang")
       ->check(CLI::Range(1.0, 3600000.0));
   app.add_option("--progress", o.progress, "steps between progress lines")
-      ->check(WholeNumber(1, 1000000000));
+      ->check(tools::WholeNumber(1, 1000000000));
   app.add_flag("--trace", o.trace, "print every thing the hands do");
   try {
     app.parse(argc, argv);

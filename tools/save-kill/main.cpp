@@ -45,6 +45,7 @@
 #include <CLI/CLI.hpp>
 
 #include "../common/ToolFolder.h"
+#include "../common/WholeNumber.h"
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameSetup.h"
@@ -358,20 +359,6 @@ void Mounted(qe::Engine& engine, game::PlayerController& hub, const fs::path& di
   }
 }
 
-// A whole number from lo to hi, written in digits only ("abc", "5x", "-1" and "1e3" are refused).
-CLI::Validator WholeNumber(long long lo, long long hi) {
-  return CLI::Validator(
-      [=](std::string& v) -> std::string {
-        const std::string range = "a whole number from " + std::to_string(lo) + " to " +
-                                  std::to_string(hi) + " (got '" + v + "')";
-        if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
-          return range;
-        const long long n = std::stoll(v);
-        return n < lo || n > hi ? range : std::string();
-      },
-      "N");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -383,9 +370,9 @@ int main(int argc, char** argv) {
   CLI::App app{"The save under kills, a full disk and a read-only folder.", "save-kill"};
   app.add_option("--assets", assets, "the game's assets folder")->check(CLI::ExistingDirectory);
   app.add_option("--dir", dir, "a new or empty scratch folder (emptied and deleted)");
-  app.add_option("--kills", kills, "kill rounds, 1 or more")->check(WholeNumber(1, 1000000));
+  app.add_option("--kills", kills, "kill rounds, 1 or more")->check(tools::WholeNumber(1, 1000000));
   app.add_option("--seed", seed, "the seed of the kill moments")
-      ->check(WholeNumber(0, 999999999999999999));
+      ->check(tools::WholeNumber(0, 999999999999999999));
   app.add_flag("--no-mounts", noMounts, "leave out the full disk and the read-only folder");
   try {
     app.parse(argc, argv);
