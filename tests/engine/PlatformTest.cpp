@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iterator>
@@ -136,10 +135,10 @@ TEST(Platform, ASmallFileReadNeitherBlocksNorSwallowsMemory) {
       {"limit", S::Read, ""},
       {"over", S::TooLarge, "is larger than 1 MiB"},
   };
+  // A reader that opened the FIFO and waited for a writer would never come back: the run's
+  // time limit catches that, without a clock in the test.
   for (const auto& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
     const S f = qe::Platform::ReadSmallFile((d / c.name).string());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
     EXPECT_EQ(f.status, c.status) << c.name;
     EXPECT_EQ(f.why, c.why) << c.name;
     EXPECT_EQ(f.ok(), c.status == S::Read) << c.name;

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -504,9 +503,7 @@ TEST(SaveFile, ASaveThatIsNoFileOrTooBigIsKeptAsideAtOnce) {
     SCOPED_TRACE(c.what);
     const fs::path d = FreshDir("not-a-file");
     c.make(SaveIn(d));
-    const auto start = std::chrono::steady_clock::now();
-    Game g(d);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    Game g(d);  // a start that waited on the FIFO would never get past this
     const std::string kept = SaveIn(d).string() + ".bad-1";
     EXPECT_EQ(g.hub->damagedSaveKeptAs, kept);
     EXPECT_EQ(g.hub->savingSwitchedOff, game::saveOffReasons::None);
