@@ -38,6 +38,9 @@ Module.quillmereDataBusy = false;
 (function () {
   var again = false;
   Module.quillmereSyncData = function () {
+    // A tab that does not hold the save never copies back: its folder is what it read at the
+    // start, and a copy back would undo or remove what the writing tab has kept since.
+    if (Module.quillmereSaveWriter === false) return;
     if (Module.quillmereDataBusy) {
       again = true;
       return;

@@ -92,21 +92,21 @@ async function close() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function open() {
-  await page.goto(base);
-  await page.waitForFunction(() => document.getElementById('status').className === 'gone', null, {
+async function open(on = page) {
+  await on.goto(base);
+  await on.waitForFunction(() => document.getElementById('status').className === 'gone', null, {
     timeout: startTimeout,
   });
 }
 
-const run = (line) => page.evaluate((l) => Module.quillmereConsole(l), line);
+const run = (line, on = page) => on.evaluate((l) => Module.quillmereConsole(l), line);
 // A field's value as the console prints it ("name=value").
-async function get(field) {
-  const out = (await run(`get ${field}`)).trim();
+async function get(field, on = page) {
+  const out = (await run(`get ${field}`, on)).trim();
   assert.ok(out.startsWith(`${field}=`), `get ${field}: ${out}`);
   return out.slice(field.length + 1);
 }
-const box = (name) => page.evaluate((n) => Module.quillmereElementBox(n), name);
+const box = (name, on = page) => on.evaluate((n) => Module.quillmereElementBox(n), name);
 // The middle of the part of an element that is on the screen.
 async function centre(name) {
   const b = await box(name);
@@ -155,7 +155,7 @@ async function playerPosition() {
   const j = JSON.parse(await run('find Player'));
   return { x: j.x, y: j.y };
 }
-const dataCopied = () => page.evaluate(() => Module.quillmereDataCopies > 0 && !Module.quillmereDataBusy);
+const dataCopied = (on = page) => on.evaluate(() => Module.quillmereDataCopies > 0 && !Module.quillmereDataBusy);
 
 for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
   describe(`on a ${viewport.width}x${viewport.height} phone screen`, () => {
@@ -354,3 +354,147 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
     });
   });
 }
+
+// The save as the browser keeps it: the data folder's file in IndexedDB, read by another
+// connection, as the next page load would find it (null while there is none).
+const keptSave = (on) =>
+  on.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const req = indexedDB.open('/data');
+        req.onerror = () => reject(req.error);
+        req.onsuccess = () => {
+          const db = req.result;
+          if (!db.objectStoreNames.contains('FILE_DATA')) {
+            db.close();
+            resolve(null);
+            return;
+          }
+          const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get('/data/GlobalGameInformation_0.json');
+          get.onerror = () => reject(get.error);
+          get.onsuccess = () => {
+            db.close();
+            resolve(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+          };
+        };
+      }),
+  );
+const copies = (on) => on.evaluate(() => Module.quillmereDataCopies);
+
+// Two tabs of one browser on one origin share one save: the first to start writes it, any
+// other plays on without saving and says so at the top of the screen.
+describe('two tabs on one save', () => {
+  const viewport = { width: 1280, height: 720 };
+  const anotherTab = '另一个游戏窗口已在运行，正在使用这份存档。这个窗口可以继续玩，但不会保存进度。';
+  let first, second;
+  before(async () => {
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmere-chromium-'));
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: findChromium(),
+      headless: true,
+      chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
+      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'],
+      viewport,
+      deviceScaleFactor: 1,
+    });
+    first = context.pages()[0] || (await context.newPage());
+    tag = 'tabs';
+  });
+  after(close);
+
+  async function click(on, name) {
+    const b = await box(name, on);
+    assert.ok(b, `${name} is not on the screen`);
+    await on.mouse.click(b.x + b.w / 2, b.y + b.h / 2);
+  }
+  // Progress of the kind a catch or a purchase saves, through the game's own save.
+  async function earn(on, gold) {
+    assert.equal((await run(`set gold ${gold}`, on)).trim(), '');
+    assert.equal((await run('call DoSaveGlobalGameInformation "0"', on)).trim(), '');
+  }
+  async function noticeDrawn(on) {
+    const out = (await run('drawn "Save Notice"', on)).trim();
+    return out === 'null' ? null : JSON.parse(out);
+  }
+
+  test('the first tab saves: the agreement and the gold reach IndexedDB and are there after a reload', async () => {
+    await open(first);
+    assert.equal(await first.evaluate(() => Module.quillmereSaveWriter), true);
+    assert.equal(await get('saveNoticeShowing', first), '0');
+    assert.equal(await noticeDrawn(first), null, 'no notice in the tab that saves');
+    await click(first, 'Accept Button');
+    await waitFor('the agreement', async () => (await get('agreedToPrivacyPolicyAndTermsOfService', first)) === 'true');
+    await waitFor('the save to reach IndexedDB', () => dataCopied(first));
+    assert.equal((await keptSave(first))?.agreedToPrivacyPolicyAndTermsOfService, true);
+    const before = await copies(first);
+    await earn(first, 120);
+    await waitFor('the gold to reach IndexedDB', async () => (await keptSave(first))?.gold === 120);
+    assert.ok((await copies(first)) > before);
+    await open(first);
+    assert.equal(await first.evaluate(() => Module.quillmereSaveWriter), true, 'the reloaded tab is the writer again');
+    assert.equal(await get('agreedToPrivacyPolicyAndTermsOfService', first), 'true');
+    assert.equal(await get('gold', first), '120');
+    assert.equal(await box('Accept Button', first), null);
+  });
+
+  test('a second tab says at the top of the screen that it saves nothing, and what it does stays out of the save', async () => {
+    second = await context.newPage();
+    second.on('pageerror', (e) => console.log('page error (second tab):', e.message));
+    await open(second);
+    assert.equal(await second.evaluate(() => Module.quillmereSaveWriter), false);
+    assert.equal(await get('gold', second), '120', 'it plays on what the first tab saved');
+    await waitFor('the notice', async () => (await get('saveNoticeShowing', second)) === '4');
+    const text = JSON.parse(await run('find "Save Notice/Save Notice Text"', second));
+    assert.equal(text.text, anotherTab);
+    const label = JSON.parse(await run('find "Save Notice/Save Notice Button/Save Notice Button Label"', second));
+    assert.equal(label.text, '知道了');
+    // Drawn: the frame's pixels change where the notice is, across the top of the screen.
+    const drawn = await noticeDrawn(second);
+    assert.ok(drawn, 'the notice shows on the frame');
+    const [x, y, w, h] = drawn;
+    assert.ok(w > viewport.width / 3 && h > 40, `a readable panel: ${drawn}`);
+    assert.ok(y + h > viewport.height - 40 && y > viewport.height / 2, `at the top: ${drawn}`);
+    assert.ok(Math.abs(x + w / 2 - viewport.width / 2) < 40, `in the middle: ${drawn}`);
+    await sleep(1000);
+    await second.screenshot({ path: path.join(shots, `${tag}-second-tab-notice.png`) });
+
+    // The second tab's progress, even saved, reaches neither its folder's copy nor the first's save.
+    await earn(second, 999);
+    await sleep(1500);
+    assert.equal(await copies(second), 0, 'the second tab never copies its folder back');
+    assert.equal((await keptSave(second))?.gold, 120);
+    // The first tab keeps saving, and the second's later save does not undo it.
+    await earn(first, 130);
+    await waitFor('the first tab\'s save', async () => (await keptSave(first))?.gold === 130);
+    await earn(second, 998);
+    await sleep(1500);
+    assert.equal((await keptSave(second))?.gold, 130);
+    assert.equal(await copies(second), 0);
+
+    // 知道了 puts the notice away; the tab plays on.
+    await click(second, 'Save Notice Button');
+    await waitFor('the notice to go', async () => (await get('saveNoticeShowing', second)) === '0');
+    assert.equal(await box('Save Notice', second), null);
+    assert.equal(await noticeDrawn(second), null);
+    assert.equal(await get('gold', second), '998');
+  });
+
+  test('once the first tab is closed, a new tab is the writer and saves again', async () => {
+    await first.close();
+    await waitFor('the first tab\'s lock to go', () =>
+      second.evaluate(async () => (await navigator.locks.query()).held.length === 0));
+    const third = await context.newPage();
+    await open(third);
+    assert.equal(await third.evaluate(() => Module.quillmereSaveWriter), true);
+    assert.equal(await get('saveNoticeShowing', third), '0');
+    assert.equal(await noticeDrawn(third), null);
+    assert.equal(await get('gold', third), '130', 'the first tab\'s last save, not the second tab\'s');
+    await earn(third, 140);
+    await waitFor('the new writer\'s save', async () => (await keptSave(third))?.gold === 140);
+    await sleep(500);
+    await third.screenshot({ path: path.join(shots, `${tag}-third-tab-saves.png`) });
+    await open(third);
+    assert.equal(await get('gold', third), '140');
+  });
+});

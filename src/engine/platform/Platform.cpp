@@ -203,9 +203,10 @@ Platform::LockFile::~LockFile() {
 Platform::DataLock Platform::LockDataDirectory(std::string* error) {
 #ifdef __EMSCRIPTEN__
   // The page asked the browser for the writer's lock before the game started; a page that
-  // could not ask (no Web Locks) is taken as the only tab.
+  // could not ask (no Web Locks) is taken as the only tab. The test avoids a triple '=':
+  // clang-format splits it, and the split is no longer JavaScript.
   (void)error;
-  return EM_ASM_INT({ return Module.quillmereSaveWriter == = false ? 0 : 1; })
+  return EM_ASM_INT({ return Module.quillmereSaveWriter == false ? 0 : 1; })
              ? DataLock::Held
              : DataLock::HeldElsewhere;
 #else
