@@ -218,12 +218,19 @@ void PlayerController::ShowSaveNotice(int notice) {
   const SaveNoticeWords words = WordsFor(notice);
   const bool aboutTheFile = notice == saveNotices::Damaged || notice == saveNotices::PartlyRead ||
                             notice == saveNotices::LeftUntouched;
+#ifdef __EMSCRIPTEN__
+  // The page's folder is the browser's own storage: its inner path means nothing to a player.
+  (void)aboutTheFile;
+  const std::string placeLine = "存档保存在浏览器的本地存储中";
+#else
   const std::string place = notice == saveNotices::LeftUntouched ? savingSwitchedOffPath
                             : aboutTheFile && !damagedSaveKeptAs.empty()
                                 ? damagedSaveKeptAs
                                 : engine().platform().dataDirectory();
+  const std::string placeLine = words.place + place;
+#endif
   SetText(referenceToSaveNoticeText, words.message);
-  SetText(referenceToSaveNoticeFolder, words.place + place);
+  SetText(referenceToSaveNoticeFolder, placeLine);
   SetActive(referenceToSaveNotice, true);
   if (notice == saveNotices::SavedAgain) {
     // Good news needs no answer: it goes by itself unless something else came meanwhile.
