@@ -326,7 +326,7 @@ TEST(CoreMovement, PhoneJoystickWalksInAnyScreenWhileNotFishing) {
   EXPECT_EQ(h.body->velocity(), (qe::Vec2{0.2f, 0}));
 }
 
-TEST(CoreMovement, JoystickReaderClampsEachAxisAndStopsWhenNoFingerIsDown) {
+TEST(CoreMovement, JoystickReaderClampsEachAxisAndStopsWhenTheFingerLifts) {
   Hub h(qe::PlatformKind::Phone, 800, 600);
   auto canvas = h.engine.scene().CreateObject("Canvas");
   canvas->AddComponent<qe::Canvas>();
@@ -351,15 +351,16 @@ TEST(CoreMovement, JoystickReaderClampsEachAxisAndStopsWhenNoFingerIsDown) {
   ASSERT_NEAR(stick.Horizontal(), -0.02f, 1e-4f);
   ASSERT_NEAR(stick.Vertical(), 1.0f, 1e-3f);
 
-  h.hub->pressingDown = false;
+  // The stick's finger is the stick's own, not the game's press: it walks all the same.
+  h.engine.Frame(1.0f / 60);
+  EXPECT_FALSE(h.hub->pressingDown);
+  EXPECT_NEAR(h.hub->joyStickX, -0.5f, 1e-3f);
+  EXPECT_NEAR(h.hub->joyStickY, 1.0f, 1e-5f);
+
+  h.engine.input().TouchEvent(0, qe::TouchPhase::Ended, {149, 200});
   h.engine.Frame(1.0f / 60);
   EXPECT_EQ(h.hub->joyStickX, 0);
   EXPECT_EQ(h.hub->joyStickY, 0);
-
-  h.hub->pressingDown = true;
-  h.engine.Frame(1.0f / 60);
-  EXPECT_NEAR(h.hub->joyStickX, -0.5f, 1e-3f);
-  EXPECT_NEAR(h.hub->joyStickY, 1.0f, 1e-5f);
 }
 
 TEST(CoreMovement, FacingAndWalkingFlagThresholds) {

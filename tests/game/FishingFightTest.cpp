@@ -844,3 +844,36 @@ TEST(FishingFightReading, AReelInEndsThePressThatReeledIt) {
 }
 
 }  // namespace
+
+// On a phone, a thumb that came to the fight resting on the stick is the stick's: it does not
+// press the rod, and the stick itself is gone while the angler cannot walk. A finger put down
+// anywhere else presses as before.
+TEST(FishingFight, AThumbOnTheStickIsNotTheRodPress) {
+  Fight f(gametest::GameOptions(21).On(qe::PlatformKind::Phone).Rendered());
+  f.hub->ChangeGUIState(game::guiStates::Playing);
+  f.engine->StepOnce();
+  const std::optional<qe::Rect> stick = f.Drawn(f.hub->referenceToJoystick);
+  ASSERT_TRUE(stick) << "the stick shows while walking";
+  const qe::Vec2 thumb{stick->x + stick->w / 2, stick->y + stick->h / 2};
+  for (bool onTheStick : {true, false}) {
+    SCOPED_TRACE(onTheStick ? "a thumb on the stick" : "a finger on the water");
+    if (onTheStick) {
+      f.engine->input().TouchEvent(1, qe::TouchPhase::Began, thumb);
+      f.engine->StepOnce();
+    }
+    f.Hook();
+    if (!onTheStick) {
+      f.engine->input().TouchEvent(2, qe::TouchPhase::Began, {640, 400});
+    }
+    for (int i = 0; i < 10; ++i) f.engine->StepOnce();
+    EXPECT_EQ(f.hub->pressingDown, !onTheStick);
+    if (onTheStick)
+      EXPECT_LE(f.hub->tension, 50) << "nothing held the line";
+    else
+      EXPECT_GT(f.hub->tension, 50);
+    EXPECT_FALSE(f.Drawn(f.hub->referenceToJoystick)) << "no stick while fishing";
+    f.engine->input().TouchEvent(onTheStick ? 1 : 2, qe::TouchPhase::Ended,
+                                 onTheStick ? thumb : qe::Vec2{640, 400});
+    f.engine->StepOnce();
+  }
+}

@@ -46,6 +46,8 @@ class Component {
   virtual void OnPointerDown(Vec2 /*screen*/) {}
   virtual void OnPointerUp(Vec2 /*screen*/) {}
   virtual void OnDrag(Vec2 /*screen*/) {}
+  // A control that keeps the finger that pressed it until the finger lifts (Touch::heldByControl).
+  virtual bool KeepsItsFinger() const { return false; }
 
   // Template copies: every component type can copy itself; references into the copied
   // subtree are then pointed at the copies by RemapReferences.

@@ -24,6 +24,9 @@ struct Touch {
   int fingerId = 0;
   Vec2 position;  // screen pixels
   TouchPhase phase = TouchPhase::Began;
+  // Began on a control that keeps the finger until it lifts (a button, the stick): what the
+  // finger does belongs to that control, not to the world under it.
+  bool heldByControl = false;
 };
 
 class Input {
@@ -67,6 +70,11 @@ class Input {
   Vec2 mousePosition() const { return mousePosition_; }
 
   const std::vector<Touch>& touches() const { return touches_; }
+  // The user-interface layer tells which finger a control took (Touch::heldByControl).
+  void MarkHeldByControl(int fingerId) {
+    for (Touch& t : touches_)
+      if (t.fingerId == fingerId) t.heldByControl = true;
+  }
   int touchCount() const { return static_cast<int>(touches_.size()); }
 
   // -1..1 from the keys (A/D or arrows, S/W or arrows), smoothed towards the target the way

@@ -44,6 +44,7 @@ class UIButton : public ComponentOf<UIButton> {
   void OnPointerDown(Vec2) override { state_.pressed = true; }
   void OnPointerUp(Vec2) override { state_.pressed = false; }
   void OnDisable() override { state_ = {}; }
+  bool KeepsItsFinger() const override { return true; }
 
  private:
   // Pointer state belongs to this instance; a copy starts untouched.

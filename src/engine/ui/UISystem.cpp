@@ -163,6 +163,12 @@ void UISystem::Press(Pointer& p) {
   eventPointer_ = p.id;
   Vec2 at = p.position;
   Send(p.pressed, true, [at](Component& c) { c.OnPointerDown(at); });
+  if (p.id == kMousePointer || !p.pressed) return;
+  for (const auto& c : p.pressed->components())
+    if (c && c->enabled() && c->KeepsItsFinger()) {
+      engine_.input().MarkHeldByControl(p.id);
+      break;
+    }
 }
 
 void UISystem::Release(Pointer& p, bool click) {

@@ -29,6 +29,7 @@ class VirtualJoystick : public ComponentOf<VirtualJoystick> {
   void OnDrag(Vec2 screen) override;
   void OnPointerUp(Vec2 screen) override;
   void OnDisable() override { Release(); }
+  bool KeepsItsFinger() const override { return true; }
   void RemapReferences(const CloneMap& map) override { map.Remap(knob); }
 
   VirtualJoystick() = default;

@@ -18,15 +18,15 @@ void JoystickReader::Start() {
 void JoystickReader::Update() {
   PlayerController* hub = PlayerControllerReference.get();
   if (!hub) return;
-  if (!hub->pressingDown) {
-    // No finger down: the angler stops even if the knob is still off centre.
+  qe::GameObject* g = Joystick.get();
+  const qe::VirtualJoystick* stick = g ? g->GetComponent<qe::VirtualJoystick>() : nullptr;
+  // No finger on the stick: the angler stops even if the knob is still off centre. The stick
+  // keeps its own finger, which the game does not read as a press of its own.
+  if (!stick || !stick->held()) {
     hub->joyStickX = 0;
     hub->joyStickY = 0;
     return;
   }
-  qe::GameObject* g = Joystick.get();
-  const qe::VirtualJoystick* stick = g ? g->GetComponent<qe::VirtualJoystick>() : nullptr;
-  if (!stick) return;
   const float h = std::clamp(stick->Horizontal(), -maxRadius, maxRadius);
   const float v = std::clamp(stick->Vertical(), -maxRadius, maxRadius);
   hub->joyStickX = movementSpeed * h;

@@ -204,6 +204,7 @@ void PlayerController::FixedUpdate() {
 void PlayerController::Update() {
   FollowScreenSize();
   TitleSkipStep();
+  JoystickShownStep();
   for (const PointerEvent& e : CollectPointerEvents()) HandleTouch(e.world, e.phase);
   // 2. The tension gauge's slider while a fish is on; the line's rod end.
   TensionGaugeStep();
@@ -222,8 +223,10 @@ std::vector<PlayerController::PointerEvent> PlayerController::CollectPointerEven
   const qe::Input& input = engine().input();
   auto world = [cam](qe::Vec2 screen) { return cam->ScreenToWorldPoint({screen.x, screen.y, 0}); };
   if (input.touchCount() > 0) {
+    // A finger on the stick or a button is that control's: it neither aims, casts nor
+    // presses the rod.
     for (const qe::Touch& t : input.touches())
-      events.push_back({world(t.position), static_cast<int>(t.phase)});
+      if (!t.heldByControl) events.push_back({world(t.position), static_cast<int>(t.phase)});
     return events;
   }
   // With no finger on the screen the left mouse button stands in for one.

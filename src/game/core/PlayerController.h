@@ -192,9 +192,10 @@ class PlayerController : public qe::ComponentOf<PlayerController>,
   void FollowScreenSize();
 
   // Physics-step sections that the core owns.
-  void MovementStep();     // walking: joystick on phones, keys on desktops
-  void WalkingFlagStep();  // walking flag and the animator's "isWalking"
-  void FacingStep();       // facing from the velocity, the animator's "facingDirection"
+  void MovementStep();       // walking: joystick on phones, keys on desktops
+  void JoystickShownStep();  // frame: the phone's stick shows only while the angler can walk
+  void WalkingFlagStep();    // walking flag and the animator's "isWalking"
+  void FacingStep();         // facing from the velocity, the animator's "facingDirection"
 
   // Frame steps that the core owns. The pointer events of this frame, in the order the
   // pointer handler receives them: every touch, or the left mouse button standing in for one

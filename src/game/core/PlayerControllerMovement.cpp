@@ -34,6 +34,15 @@ void PlayerController::MovementStep() {
   body->SetVelocity(v);
 }
 
+void PlayerController::JoystickShownStep() {
+  if (!isMobile) return;
+  // A fishing angler stands still: a thumb resting on the stick would only be in the way, and
+  // hiding it lets go of the finger it held.
+  const bool canWalk = fishingState == fishingStates::Nothing;
+  for (const qe::ObjectRef& r : {referenceToJoystick, referenceToJoystickIcon})
+    if (qe::GameObject* g = r.get(); g && g->activeSelf() != canWalk) g->SetActive(canWalk);
+}
+
 void PlayerController::WalkingFlagStep() {
   const qe::Vec2 v = rb ? rb->velocity() : qe::Vec2{};
   if (guiState == guiStates::Playing && (std::fabs(v.x) > 0.01f || std::fabs(v.y) > 0.01f)) {
