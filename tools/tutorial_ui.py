@@ -115,7 +115,9 @@ def speech_panel():
     return obj("Tutorial Duck Phrases", [
         rect((0.5, 1), (0.5, 1), (90, -70), (460, 136)),
         image("art/ui/frames.pxl#panel", pixel=False, border=16, raycast=True),
-        {"type": "UIButton", "onClick": ["SkipTutorialDuckText()"]}, HOVER], [
+        # A tap on it skips the words and is still the press on the water under it.
+        {"type": "UIButton", "onClick": ["SkipTutorialDuckText()"], "keepsFinger": False},
+        HOVER], [
         obj("Tutorial Duck Portrait Frame", [rect((0, 0.5), (0, 0.5), (12, 0), (80, 80)),
                                              image("art/ui/frames.pxl#slot", pixel=False, border=8)]),
         obj("Tutorial Duck Portrait", [rect((0, 0.5), (0, 0.5), (20, 0), (64, 64)),

@@ -380,11 +380,12 @@ void Register() {
 
   SceneLoader::RegisterLoader("UIButton", [](GameObject& g, const Json& def, LoadContext& ctx) {
     CheckKeys(def, ctx,
-              {"interactable", "onClick", "normalColor", "highlightedColor", "pressedColor",
-               "disabledColor"});
+              {"interactable", "keepsFinger", "onClick", "normalColor", "highlightedColor",
+               "pressedColor", "disabledColor"});
     const JsonDocument& d = ctx.doc();
     auto& b = g.AddComponent<UIButton>();
     b.interactable = d.Bool(def, "interactable", true);
+    b.keepsFinger = d.Bool(def, "keepsFinger", true);
     b.normalColor = d.ColorValue(def, "normalColor", b.normalColor);
     b.highlightedColor = d.ColorValue(def, "highlightedColor", b.highlightedColor);
     b.pressedColor = d.ColorValue(def, "pressedColor", b.pressedColor);

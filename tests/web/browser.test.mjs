@@ -322,6 +322,32 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
       await shot('13-map-screen');
     });
 
+    test('a thumb resting on the stick is not the rod press, and the stick goes while fishing', async () => {
+      await run('call SwitchToLevel "Forest Pond"');
+      await run('call ChangeGUIState 100');
+      await sleep(500);
+      const stickShown = async () => JSON.parse(await run('find "Quillmeres Joystick"')).activeInHierarchy;
+      assert.equal(await stickShown(), true, 'the stick while walking');
+      const thumb = { ...(await centre('Quillmeres Joystick')), id: 5 };
+      await touch('touchStart', [thumb]);
+      await sleep(200);
+      await run('call ChangeFishingState 1');  // aiming: the angler stands
+      await sleep(400);
+      assert.equal(await stickShown(), false, 'no stick while the angler cannot walk');
+      assert.equal(await get('pressingDown'), 'false', 'the thumb is the stick\'s, not a press');
+      await shot('05b-aiming-thumb-on-stick');
+      const { width, height } = page.viewportSize();
+      const water = along({ x: width / 2, y: height / 2, id: 6 }, 0, 40);
+      await touch('touchStart', [thumb, water]);
+      await sleep(200);
+      assert.equal(await get('pressingDown'), 'true', 'a finger on the water presses');
+      await touch('touchEnd', [thumb]);
+      await touch('touchEnd', []);
+      await run('call ChangeFishingState 0');
+      await sleep(300);
+      assert.equal(await stickShown(), true, 'the stick is back for walking');
+    });
+
     test('turning the phone refits the canvas', async () => {
       await page.setViewportSize({ width: viewport.height, height: viewport.width });
       await sleep(800);

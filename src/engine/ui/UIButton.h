@@ -18,6 +18,10 @@ class UIButton : public ComponentOf<UIButton> {
 
   bool interactable = true;
   bool raycastTarget = true;  // hit by its own rectangle even without an image
+  // The finger that pressed it is the button's until it lifts (Touch::heldByControl). A panel
+  // that lies over the play area and only skips along (the guide's speech) lets the game read
+  // that finger too.
+  bool keepsFinger = true;
   Color normalColor = Color::White();
   Color highlightedColor = Color::From8(230, 230, 230);
   Color pressedColor = Color::From8(190, 190, 190);
@@ -44,7 +48,7 @@ class UIButton : public ComponentOf<UIButton> {
   void OnPointerDown(Vec2) override { state_.pressed = true; }
   void OnPointerUp(Vec2) override { state_.pressed = false; }
   void OnDisable() override { state_ = {}; }
-  bool KeepsItsFinger() const override { return true; }
+  bool KeepsItsFinger() const override { return keepsFinger; }
 
  private:
   // Pointer state belongs to this instance; a copy starts untouched.
