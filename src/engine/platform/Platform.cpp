@@ -353,6 +353,28 @@ const std::string& TemporaryToken() {
   return token;
 }
 
+// A rename or a new name is only durable once its folder is flushed too.
+void SyncFolderOf(const std::string& path) {
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// Writes all n bytes, through interruptions and short writes; 0, or the errno.
+int WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return w < 0 ? errno : EIO;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool Platform::WriteFile(const std::string& path, const std::string& contents, std::string* error) {
@@ -379,17 +401,10 @@ bool Platform::WriteFile(const std::string& path, const std::string& contents, s
     ::unlink(tmp.c_str());
     return false;
   };
-  const char* p = contents.data();
-  size_t left = contents.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return fail("cannot write " + tmp);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+  if (const int e = WriteAll(fd, contents.data(), contents.size())) {
+    ::close(fd);
+    errno = e;
+    return fail("cannot write " + tmp);
   }
   if (::fsync(fd) != 0) {
     ::close(fd);
@@ -397,13 +412,7 @@ bool Platform::WriteFile(const std::string& path, const std::string& contents, s
   }
   if (::close(fd) != 0) return fail("cannot close " + tmp);
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path);
-  // The rename itself is only durable once the folder is flushed too.
-  const std::string dir = std::filesystem::path(path).parent_path().string();
-  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  SyncFolderOf(path);
   DataWritten();
   return true;
 }
@@ -517,16 +526,7 @@ int CopyAside(const std::string& path, const std::string& aside) {
       break;
     }
     if (n == 0) break;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        result = w < 0 ? errno : EIO;
-        break;
-      }
-      done += w;
-    }
-    if (result) break;
+    if ((result = WriteAll(out, buf, static_cast<size_t>(n)))) break;
     copied += n;
   }
   if (!result && copied < static_cast<long long>(st.st_size)) result = EIO;  // not whole
@@ -535,15 +535,6 @@ int CopyAside(const std::string& path, const std::string& aside) {
   ::close(in);
   if (result) ::unlink(aside.c_str());
   return result;
-}
-
-void SyncFolderOf(const std::string& path) {
-  const std::string dir = std::filesystem::path(path).parent_path().string();
-  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
 }
 
 }  // namespace
